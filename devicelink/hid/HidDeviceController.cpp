@@ -1,0 +1,128 @@
+// Device controller and taken-out devices: enumeration, change reports and one reading thread per device.
+#include "devicelink/hid/HidDeviceController.h"
+
+#include <algorithm>
+
+namespace hid {
+
+HidDevice::HidDevice(HidDeviceController& controller, DeviceInfo info)
+    : m_controller(controller), m_info(std::move(info))
+{
+}
+
+HidDevice::~HidDevice()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool HidDevice::flushQueue()
+{
+    return m_command && m_command->flush();
+}
+
+bool HidDevice::writeReport(const std::uint8_t* data, std::size_t length)
+{
+    return m_command && m_command->write(data, length);
+}
+
+int HidDevice::readReport(std::uint8_t* buf, std::size_t length, int timeoutMs)
+{
+    if (!m_command)
+        return -1;
+    return m_command->read(buf, length, timeoutMs);
+}
+
+void HidDevice::startReading()
+{
+    if (!m_reader)
+        return;
+    m_thread = std::thread([this] { readLoop(); });
+}
+
+void HidDevice::readLoop()
+{
+    std::vector<std::uint8_t> buf(std::max<std::size_t>(m_info.inputReportLength, 2));
+    const int wait = std::max(1, m_controller.DevThreadSleepTime);
+    while (!m_stop.load()) {
+        const int n = m_reader->read(buf.data(), buf.size(), wait);
+        if (n < 0)
+            break; // the device is gone; the removal arrives as a device change
+        if (n == 0)
+            continue;
+        // Short reads are padded to the report length, as the platform hands out whole reports.
+        std::vector<std::uint8_t> report(buf.begin(), buf.end());
+        std::fill(report.begin() + n, report.end(), 0);
+        m_controller.m_dispatcher.runAndWait(
+            [this, report = std::move(report)] { m_controller.deliver(this, report); }, m_stop);
+    }
+}
+
+HidDeviceController::HidDeviceController(std::unique_ptr<HidBackend> backend, Dispatcher& dispatcher)
+    : m_backend(std::move(backend)), m_dispatcher(dispatcher), m_alive(std::make_shared<std::atomic<bool>>(true))
+{
+    auto alive = m_alive;
+    m_backend->start([this, alive] {
+        if (alive->load())
+            checkForChanges();
+    });
+}
+
+HidDeviceController::~HidDeviceController()
+{
+    *m_alive = false;
+    m_backend->stop();
+}
+
+void HidDeviceController::deliver(HidDevice* device, const std::vector<std::uint8_t>& report)
+{
+    if (OnDeviceData && report.size() >= 1)
+        OnDeviceData(device, report[0], report.data() + 1, static_cast<std::uint16_t>(report.size() - 1));
+}
+
+int HidDeviceController::enumerate()
+{
+    m_lastEnumeration = m_backend->enumerate();
+    int offered = 0;
+    for (int i = 0; i < static_cast<int>(m_lastEnumeration.size()); ++i) {
+        ++offered;
+        if (OnEnumerate && !OnEnumerate(m_lastEnumeration[static_cast<std::size_t>(i)], i))
+            break;
+    }
+    return offered;
+}
+
+std::unique_ptr<HidDevice> HidDeviceController::checkOutByIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_lastEnumeration.size()))
+        return nullptr;
+    const DeviceInfo& info = m_lastEnumeration[static_cast<std::size_t>(index)];
+    std::unique_ptr<HidDevice> device(new HidDevice(*this, info));
+    if (!OpenFilter || OpenFilter(info.vendorId, info.productId)) {
+        device->m_command = m_backend->open(info);
+        if (device->m_command)
+            device->m_reader = m_backend->open(info);
+        if (!device->m_reader)
+            device->m_command.reset();
+        device->startReading();
+    }
+    return device;
+}
+
+void HidDeviceController::checkForChanges()
+{
+    const std::vector<DeviceInfo> present = m_backend->enumerate();
+    std::vector<std::string> now;
+    now.reserve(present.size());
+    for (const DeviceInfo& d : present) {
+        now.push_back(d.identity());
+        if (OnArrival && std::find(m_known.begin(), m_known.end(), now.back()) == m_known.end())
+            OnArrival(d);
+    }
+    m_known = std::move(now);
+    if (OnDeviceChange)
+        OnDeviceChange();
+}
+
+} // namespace hid

@@ -1,0 +1,102 @@
+// The device controller: enumerates a backend's devices, takes devices out (opening a command handle and a
+// reading thread for each), and reports device changes and input reports on the GUI thread.
+#pragma once
+
+#include "devicelink/hid/Dispatcher.h"
+#include "devicelink/hid/HidBackend.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hid {
+
+class HidDeviceController;
+
+// A device taken out of the controller (the "device object"). Owned by whoever took it out; destroying it
+// stops and joins its reading thread. Its command calls are made on the GUI thread only.
+class HidDevice {
+public:
+    ~HidDevice();
+    HidDevice(const HidDevice&) = delete;
+    HidDevice& operator=(const HidDevice&) = delete;
+
+    const DeviceInfo& info() const { return m_info; }
+    std::string identity() const { return m_info.identity(); }
+    std::uint16_t vendorId() const { return m_info.vendorId; }
+    std::uint16_t productId() const { return m_info.productId; }
+    const std::string& productName() const { return m_info.product; }
+    const std::string& serialNumber() const { return m_info.serialNumber; }
+    std::size_t inputReportLength() const { return m_info.inputReportLength; }
+    std::size_t outputReportLength() const { return m_info.outputReportLength; }
+    // True when the device could be opened for reading and writing.
+    bool isOpen() const { return m_command != nullptr; }
+
+    // Command path, on the GUI thread: its own handle, apart from the reading thread's.
+    bool flushQueue();
+    bool writeReport(const std::uint8_t* data, std::size_t length);
+    // Returns the bytes read (report ID in buf[0]), 0 on time-out, -1 on an error.
+    int readReport(std::uint8_t* buf, std::size_t length, int timeoutMs);
+
+private:
+    friend class HidDeviceController;
+    HidDevice(HidDeviceController& controller, DeviceInfo info);
+    void startReading();
+    void readLoop();
+
+    HidDeviceController& m_controller;
+    DeviceInfo m_info;
+    std::unique_ptr<HidHandle> m_command;
+    std::unique_ptr<HidHandle> m_reader;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Stand-in for the desktop's HID device controller. Lives on the GUI thread; owns the backend.
+class HidDeviceController {
+public:
+    // The backend's change callbacks and the reading threads reach the GUI thread through dispatcher,
+    // which must outlive this controller.
+    HidDeviceController(std::unique_ptr<HidBackend> backend, Dispatcher& dispatcher);
+    ~HidDeviceController();
+
+    // Raised on the GUI thread: first scan after creation, then after every change of the set of devices.
+    std::function<void()> OnDeviceChange;
+    // Raised during enumerate() for every device present, with its enumeration index. Return false to stop.
+    std::function<bool(const DeviceInfo& device, int index)> OnEnumerate;
+    // Raised before OnDeviceChange for every device that was not present at the previous scan.
+    std::function<void(const DeviceInfo& device)> OnArrival;
+    // Raised on the GUI thread for every input report of a taken-out device: data is the report from byte 1,
+    // size the report length minus 1. The reading thread waits until the handler returns.
+    std::function<void(HidDevice* device, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)>
+        OnDeviceData;
+    // Which devices get handles and a reading thread when taken out (the others are taken out closed).
+    std::function<bool(std::uint16_t vendorId, std::uint16_t productId)> OpenFilter;
+    // Wait of the reading threads for one input report, in ms.
+    int DevThreadSleepTime = 100;
+
+    // Look for device changes now: enumerates and raises OnDeviceChange.
+    void checkForChanges();
+    // Enumerate the devices present, raising OnEnumerate for each; returns how many were offered.
+    int enumerate();
+    // Take out device `index` of the last enumeration for keeps. Null when the index is not valid.
+    std::unique_ptr<HidDevice> checkOutByIndex(int index);
+
+    Dispatcher& dispatcher() { return m_dispatcher; }
+
+private:
+    friend class HidDevice;
+    void deliver(HidDevice* device, const std::vector<std::uint8_t>& report);
+
+    std::unique_ptr<HidBackend> m_backend;
+    Dispatcher& m_dispatcher;
+    std::vector<DeviceInfo> m_lastEnumeration;
+    std::vector<std::string> m_known; // identities present at the previous scan
+    std::shared_ptr<std::atomic<bool>> m_alive;
+};
+
+} // namespace hid

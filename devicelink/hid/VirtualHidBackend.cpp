@@ -1,0 +1,273 @@
+// Virtual HID devices: per-handle input queues with a due time per report, plug and unplug at any time.
+#include "devicelink/hid/VirtualHidBackend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hid {
+
+struct VirtualHidBus::Queue {
+    struct Entry {
+        std::vector<std::uint8_t> report;
+        Clock::time_point due;
+    };
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<Entry> entries;
+    bool gone = false;
+};
+
+class VirtualHidBus::Handle : public HidHandle {
+public:
+    Handle(std::shared_ptr<VirtualHidBus> bus, std::shared_ptr<Device> device, std::shared_ptr<Queue> queue)
+        : m_bus(std::move(bus)), m_device(std::move(device)), m_queue(std::move(queue))
+    {
+    }
+
+    bool write(const std::uint8_t* data, std::size_t length) override
+    {
+        std::shared_ptr<VirtualDevicePeer> peer;
+        {
+            std::lock_guard lock(m_bus->m_mutex);
+            if (!m_device->plugged || m_device->writeFails)
+                return false;
+            peer = m_device->peer.lock();
+        }
+        if (!peer)
+            return false;
+        peer->onOutputReport(data, length);
+        return true;
+    }
+
+    int read(std::uint8_t* buf, std::size_t length, int timeoutMs) override
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+        std::unique_lock lock(m_queue->mutex);
+        for (;;) {
+            if (m_queue->gone)
+                return -1;
+            const auto now = Clock::now();
+            if (!m_queue->entries.empty() && m_queue->entries.front().due <= now) {
+                auto entry = std::move(m_queue->entries.front());
+                m_queue->entries.pop_front();
+                const std::size_t n = std::min(length, entry.report.size());
+                std::memcpy(buf, entry.report.data(), n);
+                return static_cast<int>(n);
+            }
+            if (now >= deadline)
+                return 0;
+            auto wakeAt = deadline;
+            if (!m_queue->entries.empty())
+                wakeAt = std::min(wakeAt, m_queue->entries.front().due);
+            m_queue->arrived.wait_until(lock, wakeAt);
+        }
+    }
+
+    bool flush() override
+    {
+        {
+            std::lock_guard lock(m_bus->m_mutex);
+            if (!m_device->plugged || m_device->flushFails)
+                return false;
+        }
+        std::lock_guard lock(m_queue->mutex);
+        // Reports not yet due have not arrived at the host, so they stay.
+        const auto now = Clock::now();
+        std::erase_if(m_queue->entries, [now](const Queue::Entry& e) { return e.due <= now; });
+        return true;
+    }
+
+private:
+    std::shared_ptr<VirtualHidBus> m_bus;
+    std::shared_ptr<Device> m_device;
+    std::shared_ptr<Queue> m_queue;
+};
+
+int VirtualHidBus::plug(DeviceInfo info, std::shared_ptr<VirtualDevicePeer> peer)
+{
+    int id = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        auto device = std::make_shared<Device>();
+        device->id = id = m_nextId++;
+        if (info.path.empty())
+            info.path = "virtual:" + std::to_string(device->id);
+        info.generation = static_cast<std::uint64_t>(device->id);
+        device->info = std::move(info);
+        device->peer = std::move(peer);
+        m_devices.push_back(device);
+    }
+    notify();
+    return id;
+}
+
+void VirtualHidBus::unplug(int deviceId)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_devices.begin(), m_devices.end(), [&](auto& d) { return d->id == deviceId; });
+        if (it == m_devices.end())
+            return;
+        (*it)->plugged = false;
+        for (auto& weak : (*it)->queues) {
+            if (auto q = weak.lock()) {
+                std::lock_guard qlock(q->mutex);
+                q->gone = true;
+                q->arrived.notify_all();
+            }
+        }
+        m_devices.erase(it);
+    }
+    notify();
+}
+
+bool VirtualHidBus::isPlugged(int deviceId) const
+{
+    return find(deviceId) != nullptr;
+}
+
+std::shared_ptr<VirtualHidBus::Device> VirtualHidBus::find(int deviceId) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& d : m_devices)
+        if (d->id == deviceId)
+            return d;
+    return nullptr;
+}
+
+void VirtualHidBus::sendInput(int deviceId, const std::vector<std::uint8_t>& report, Clock::time_point due)
+{
+    if (due == Clock::time_point{})
+        due = Clock::now();
+    std::lock_guard lock(m_mutex);
+    for (const auto& d : m_devices) {
+        if (d->id != deviceId)
+            continue;
+        std::erase_if(d->queues, [](const std::weak_ptr<Queue>& w) { return w.expired(); });
+        for (auto& weak : d->queues) {
+            if (auto q = weak.lock()) {
+                std::vector<std::uint8_t> copy(report);
+                copy.resize(std::max(copy.size(), d->info.inputReportLength), 0);
+                std::lock_guard qlock(q->mutex);
+                // Keep the queue ordered by due time; equal times keep their order of sending.
+                auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), due,
+                                            [](auto t, const Queue::Entry& e) { return t < e.due; });
+                q->entries.insert(pos, Queue::Entry{std::move(copy), due});
+                q->arrived.notify_all();
+            }
+        }
+    }
+}
+
+void VirtualHidBus::setWriteFails(int deviceId, bool fails)
+{
+    if (auto d = find(deviceId)) {
+        std::lock_guard lock(m_mutex);
+        d->writeFails = fails;
+    }
+}
+
+void VirtualHidBus::setFlushFails(int deviceId, bool fails)
+{
+    if (auto d = find(deviceId)) {
+        std::lock_guard lock(m_mutex);
+        d->flushFails = fails;
+    }
+}
+
+std::size_t VirtualHidBus::pendingInput(int deviceId) const
+{
+    std::size_t most = 0;
+    if (auto d = find(deviceId)) {
+        std::lock_guard lock(m_mutex);
+        for (auto& weak : d->queues)
+            if (auto q = weak.lock()) {
+                std::lock_guard qlock(q->mutex);
+                most = std::max(most, q->entries.size());
+            }
+    }
+    return most;
+}
+
+std::vector<DeviceInfo> VirtualHidBus::devices() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<DeviceInfo> out;
+    for (const auto& d : m_devices)
+        out.push_back(d->info);
+    return out;
+}
+
+std::unique_ptr<HidHandle> VirtualHidBus::open(const DeviceInfo& info)
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& d : m_devices) {
+        if (d->info.identity() != info.identity())
+            continue;
+        auto queue = std::make_shared<Queue>();
+        d->queues.push_back(queue);
+        return std::make_unique<Handle>(shared_from_this(), d, queue);
+    }
+    return nullptr;
+}
+
+void VirtualHidBus::setChangeListener(std::function<void()> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_listener = std::move(listener);
+}
+
+void VirtualHidBus::notify()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_mutex);
+        listener = m_listener;
+    }
+    if (listener)
+        listener();
+}
+
+VirtualHidBackend::VirtualHidBackend(std::shared_ptr<VirtualHidBus> bus, Dispatcher& dispatcher)
+    : m_bus(std::move(bus)), m_dispatcher(dispatcher), m_running(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+VirtualHidBackend::~VirtualHidBackend()
+{
+    stop();
+}
+
+std::vector<DeviceInfo> VirtualHidBackend::enumerate()
+{
+    return m_bus->devices();
+}
+
+std::unique_ptr<HidHandle> VirtualHidBackend::open(const DeviceInfo& device)
+{
+    return m_bus->open(device);
+}
+
+void VirtualHidBackend::start(std::function<void()> onChange)
+{
+    *m_running = true;
+    auto running = m_running;
+    Dispatcher& dispatcher = m_dispatcher;
+    auto deliver = [&dispatcher, running, onChange] {
+        dispatcher.post([running, onChange] {
+            if (running->load())
+                onChange();
+        });
+    };
+    m_bus->setChangeListener(deliver);
+    deliver(); // the first scan, once the event loop runs
+}
+
+void VirtualHidBackend::stop()
+{
+    if (!m_running->exchange(false))
+        return;
+    m_bus->setChangeListener(nullptr);
+}
+
+} // namespace hid

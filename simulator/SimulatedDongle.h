@@ -1,0 +1,123 @@
+// A simulated dongle on the virtual HID bus: answers the command set, keeps power and bus state, and injects
+// faults on request. The chip behind its bus and the streaming are attached through SimulatedBus.
+#pragma once
+
+#include "devicelink/hid/VirtualHidBackend.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// What the dongle reports about itself.
+struct DongleIdentity {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0x0401;
+    std::string product = "Simulated UB844";
+    std::string serialNumber = "SIM0001";
+    std::uint32_t firmwareVersion = 0x00010203;
+    std::uint8_t build = 1;
+    std::uint8_t release = 0;
+    std::uint8_t toolId = 1;
+    bool rfModule = false; // answers the RF-module detection with "present"
+};
+
+// One command as the dongle received it.
+struct ReceivedCommand {
+    std::uint8_t messageId = 0;
+    std::uint8_t command = 0;
+    std::uint8_t length = 0;
+    std::vector<std::uint8_t> params; // bytes 4..35
+};
+
+// Faults a test can ask for. Command numbers count every command received, from 1.
+struct DongleFaults {
+    bool silent = false;               // answer nothing at all
+    int noReplyForCommand = 0;         // the Nth command gets no reply
+    int lateReplyForCommand = 0;       // the Nth command's reply comes late
+    std::chrono::milliseconds lateBy{0};
+    int errorForCommand = 0;           // the Nth command gets an error reply ...
+    std::uint16_t errorCode = 0;       // ... with this group and number
+    int removeDuringCommand = 0;       // the dongle is pulled out while the Nth command waits
+    int streamedBeforeReply = 0;       // streamed reports sent ahead of every reply
+    int strayBeforeReply = 0;          // non-streamed reports with another message ID ahead of every reply
+};
+
+class SimulatedDongle : public hid::VirtualDevicePeer, public std::enable_shared_from_this<SimulatedDongle> {
+public:
+    static std::shared_ptr<SimulatedDongle> create(std::shared_ptr<hid::VirtualHidBus> bus, DongleIdentity identity);
+    ~SimulatedDongle() override;
+
+    // Plug in (again): a new device on the bus each time.
+    void plug();
+    void unplug();
+    bool plugged() const;
+    int deviceId() const;
+
+    const DongleIdentity& identity() const { return m_identity; }
+    void setFaults(const DongleFaults& faults);
+    DongleFaults faults() const;
+
+    // State the commands leave behind.
+    bool powered() const;
+    bool eventMode() const;
+    int commandCount() const;
+    std::vector<ReceivedCommand> commands() const;
+    void clearCommands();
+    std::uint8_t icType() const;
+    std::uint8_t dutVoltageCode() const;
+    std::uint8_t levelShifterCode() const;
+    std::uint8_t commsType() const;
+    std::uint8_t commsSpeed() const;
+    std::vector<std::uint8_t> i2cConfig() const;
+    bool stopBits() const;
+
+    // Send an input report (report ID in front) to the host, e.g. an event or streamed report.
+    void sendReport(const std::vector<std::uint8_t>& report,
+                    hid::VirtualHidBus::Clock::time_point due = {});
+
+    // The bus behind the dongle. Writes and reads go to the chip when one is attached; otherwise a write
+    // returns the bytes written and a read returns zeros.
+    std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& bytes)> onBusWrite;
+    std::function<std::vector<std::uint8_t>(int count)> onBusRead;
+    std::function<std::vector<std::uint8_t>(int address, int addressLength, int count)> onRegisterRead;
+    // Streaming commands ($0C, $0D, $14, $15) and long-buffer commands ($1C, $1D) go here when set;
+    // the result is the error code to answer with (0 for success).
+    std::function<std::uint16_t(const ReceivedCommand&)> onStreamCommand;
+
+    void onOutputReport(const std::uint8_t* report, std::size_t length) override;
+
+    static constexpr std::size_t kReportLength = 65;
+
+private:
+    SimulatedDongle(std::shared_ptr<hid::VirtualHidBus> bus, DongleIdentity identity);
+    // Returns the error code (0 success) and fills the reply data (from byte 4).
+    std::uint16_t handle(const ReceivedCommand& cmd, std::vector<std::uint8_t>& data);
+    std::vector<std::uint8_t> reply(std::uint8_t type, std::uint8_t messageId, const std::vector<std::uint8_t>& data) const;
+
+    std::shared_ptr<hid::VirtualHidBus> m_bus;
+    DongleIdentity m_identity;
+    mutable std::mutex m_mutex;
+    int m_deviceId = 0;
+    DongleFaults m_faults;
+    std::vector<ReceivedCommand> m_commands;
+    int m_count = 0;
+    bool m_powered = false;
+    bool m_eventMode = false;
+    bool m_stopBits = true;
+    std::uint8_t m_icType = 0;
+    std::uint8_t m_dutVoltage = 0;
+    std::uint8_t m_levelShifter = 0;
+    std::uint8_t m_commsType = 0;
+    std::uint8_t m_commsSpeed = 0;
+    std::vector<std::uint8_t> m_i2cConfig;
+    std::vector<std::uint8_t> m_lastBusReturn;
+};
+
+} // namespace sim

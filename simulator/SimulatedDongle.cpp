@@ -21,7 +21,10 @@ SimulatedDongle::SimulatedDongle(std::shared_ptr<hid::VirtualHidBus> bus, Dongle
 {
 }
 
-SimulatedDongle::~SimulatedDongle() = default;
+SimulatedDongle::~SimulatedDongle()
+{
+    stopPacing();
+}
 
 void SimulatedDongle::plug()
 {
@@ -37,6 +40,8 @@ void SimulatedDongle::plug()
     m_deviceId = id;
     m_powered = false;
     m_eventMode = false;
+    m_stream = StreamState{};
+    m_setupBuffer.clear();
 }
 
 void SimulatedDongle::unplug()
@@ -46,6 +51,7 @@ void SimulatedDongle::unplug()
         std::lock_guard lock(m_mutex);
         id = m_deviceId;
         m_deviceId = 0;
+        m_stream.streaming = false;
     }
     if (id)
         m_bus->unplug(id);
@@ -199,12 +205,18 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
     }
     case 0x0A: {
         const int n = std::min<int>(p[0], kReportLength - 4);
-        data = onBusRead ? onBusRead(n) : std::vector<std::uint8_t>(static_cast<std::size_t>(n), 0);
+        if (auto c = chip())
+            data = c->busRead(n);
+        else
+            data = onBusRead ? onBusRead(n) : std::vector<std::uint8_t>(static_cast<std::size_t>(n), 0);
         return 0;
     }
     case 0x0B: {
         const std::vector<std::uint8_t> bytes(p.begin(), p.begin() + std::min<int>(cmd.length, 32));
-        data = onBusWrite ? onBusWrite(bytes) : bytes;
+        if (auto c = chip())
+            data = c->busWrite(bytes);
+        else
+            data = onBusWrite ? onBusWrite(bytes) : bytes;
         return 0;
     }
     case 0x0F: {
@@ -220,8 +232,11 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
             return 0x00FE;
         const int address = addressLength == 1 ? p[0] : (p[0] << 8 | p[1]);
         const int count = std::min<int>(p[static_cast<std::size_t>(addressLength)], kReportLength - 4);
-        data = onRegisterRead ? onRegisterRead(address, addressLength, count)
-                              : std::vector<std::uint8_t>(static_cast<std::size_t>(count), 0);
+        if (auto c = chip())
+            data = c->registerRead(address, addressLength, count);
+        else
+            data = onRegisterRead ? onRegisterRead(address, addressLength, count)
+                                  : std::vector<std::uint8_t>(static_cast<std::size_t>(count), 0);
         return 0;
     }
     case 0x13: {
@@ -247,10 +262,259 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
     case 0x1D:
         if (onStreamCommand)
             return onStreamCommand(cmd);
-        return cmd.command == 0x0D ? 0x0D01 : 0;
+        return handleStream(cmd);
     default:
         return static_cast<std::uint16_t>(cmd.command << 8 | 0xFF);
     }
+}
+
+void SimulatedDongle::attachChip(std::shared_ptr<ChipPort> chip)
+{
+    std::lock_guard lock(m_mutex);
+    m_chip = std::move(chip);
+}
+
+std::shared_ptr<ChipPort> SimulatedDongle::chip() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_chip;
+}
+
+StreamState SimulatedDongle::stream() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stream;
+}
+
+void SimulatedDongle::setStreamFaults(const StreamFaults& faults)
+{
+    std::lock_guard lock(m_mutex);
+    m_streamFaults = faults;
+}
+
+long long SimulatedDongle::streamedReports() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_streamedReports;
+}
+
+std::vector<std::uint8_t> SimulatedDongle::patternFrame(int frameNumber, int length)
+{
+    std::vector<std::uint8_t> payload(static_cast<std::size_t>(std::max(0, length)));
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<std::uint8_t>(frameNumber * 7 + static_cast<int>(i));
+    return payload;
+}
+
+void SimulatedDongle::startStreamLocked()
+{
+    m_stream.streaming = true;
+    m_stream.framesSent = 0;
+    m_stream.counter = 0;
+    m_streamStart = std::chrono::steady_clock::now();
+    m_reportsAtStart = m_streamedReports;
+    if (m_chip)
+        m_chip->startStream(m_stream.setup, m_stream.frameLength);
+    m_pacerWake.notify_all();
+}
+
+std::uint16_t SimulatedDongle::handleStream(const ReceivedCommand& cmd)
+{
+    const auto& p = cmd.params;
+    std::lock_guard lock(m_mutex);
+    switch (cmd.command) {
+    case 0x14:
+        m_stream.frameLength = p[0] << 8 | p[1];
+        m_setupLength = cmd.length >= 4 ? (p[2] << 8 | p[3]) : 0;
+        return 0;
+    case 0x15: {
+        const int packet = cmd.length;
+        const int expected = m_setupLength ? m_setupLength : m_stream.frameLength;
+        if (packet == 0)
+            m_setupBuffer.clear();
+        m_setupBuffer.resize(static_cast<std::size_t>(packet + 1) * 32, 0);
+        std::copy_n(p.begin(), 32, m_setupBuffer.begin() + packet * 32);
+        if ((packet + 1) * 32 >= expected) {
+            m_stream.setup.assign(m_setupBuffer.begin(), m_setupBuffer.begin() + std::max(0, expected));
+            m_stream.longStream = true;
+            startStreamLocked();
+        }
+        return 0;
+    }
+    case 0x0C: {
+        const int remaining = cmd.length;
+        const int chunk = std::min(32, remaining);
+        if (m_setupBuffer.empty())
+            m_stream.frameLength = remaining;
+        m_setupBuffer.insert(m_setupBuffer.end(), p.begin(), p.begin() + chunk);
+        if (remaining <= 32) {
+            m_stream.setup = m_setupBuffer;
+            m_setupBuffer.clear();
+            m_stream.longStream = false;
+            startStreamLocked();
+        }
+        return 0;
+    }
+    case 0x0D:
+        if (!m_stream.streaming)
+            return 0x0D01;
+        m_stream.streaming = false;
+        if (m_chip)
+            m_chip->stopStream();
+        return 0;
+    case 0x1C: {
+        const std::size_t at = static_cast<std::size_t>(cmd.length) * 32;
+        if (cmd.length == 0)
+            m_setupBuffer.clear();
+        m_setupBuffer.resize(std::max(m_setupBuffer.size(), at + 32), 0);
+        std::copy_n(p.begin(), 32, m_setupBuffer.begin() + static_cast<long>(at));
+        return 0;
+    }
+    case 0x1D: {
+        const int size = p[3] << 8 | p[4];
+        std::vector<std::uint8_t> bytes(m_setupBuffer.begin(),
+                                        m_setupBuffer.begin() + std::min<long>(size, static_cast<long>(m_setupBuffer.size())));
+        m_setupBuffer.clear();
+        if (m_chip)
+            m_chip->longBufferWrite(p[0], p[1] << 8 | p[2], bytes);
+        return 0;
+    }
+    default:
+        return static_cast<std::uint16_t>(cmd.command << 8 | 0xFF);
+    }
+}
+
+bool SimulatedDongle::sendFrame()
+{
+    std::vector<std::vector<std::uint8_t>> reports;
+    bool remove = false;
+    int id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_deviceId;
+        if (!m_stream.streaming || !id)
+            return false;
+        const int number = m_stream.framesSent + 1;
+        const int length = m_stream.frameLength;
+        std::vector<std::uint8_t> payload = m_chip ? m_chip->nextFrame() : patternFrame(number, length);
+        payload.resize(static_cast<std::size_t>(std::max(0, length)), 0);
+        if (m_streamFaults.skipCounterAtFrame == number)
+            ++m_stream.counter;
+        auto report = [&](int header3, int offset, int count) {
+            std::vector<std::uint8_t> r(kReportLength, 0);
+            r[1] = static_cast<std::uint8_t>((m_identity.toolId & 0x0F) << 4 | kStreamed);
+            r[2] = m_stream.counter;
+            r[3] = static_cast<std::uint8_t>(header3);
+            std::copy_n(payload.begin() + offset, count, r.begin() + 4);
+            return r;
+        };
+        if (m_stream.longStream) {
+            const int packets = std::max(1, (length + 31) / 32);
+            for (int k = 0; k < packets; ++k) {
+                if (m_streamFaults.losePacketAtFrame == number && m_streamFaults.lostPacket == k)
+                    continue;
+                reports.push_back(report(k, k * 32, std::min(32, length - k * 32)));
+            }
+        } else {
+            int offset = 0;
+            do {
+                const int left = length - offset;
+                reports.push_back(report(left, offset, std::min(32, left)));
+                offset += 32;
+            } while (offset < length);
+        }
+        if (m_streamFaults.floodAtFrame == number && !reports.empty())
+            reports.insert(reports.end(), static_cast<std::size_t>(m_streamFaults.floodReports), reports.front());
+        m_stream.counter = static_cast<std::uint8_t>(m_stream.counter + 1);
+        m_stream.framesSent = number;
+        m_streamedReports += static_cast<long long>(reports.size());
+        remove = m_streamFaults.removeAtFrame == number;
+    }
+    for (const auto& r : reports)
+        m_bus->sendInput(id, r);
+    if (remove) {
+        unplug();
+        return false;
+    }
+    return true;
+}
+
+int SimulatedDongle::stepFrames(int frames)
+{
+    int sent = 0;
+    while (sent < frames && sendFrame())
+        ++sent;
+    return sent;
+}
+
+void SimulatedDongle::setPacing(int reportsPerSecond)
+{
+    stopPacing();
+    std::lock_guard lock(m_mutex);
+    m_pacing = std::max(0, reportsPerSecond);
+    if (m_pacing == 0)
+        return;
+    m_pacerStop = false;
+    m_streamStart = std::chrono::steady_clock::now();
+    m_reportsAtStart = m_streamedReports;
+    m_pacer = std::thread([this] { pacingLoop(); });
+}
+
+void SimulatedDongle::stopPacing()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pacerStop = true;
+        m_pacerWake.notify_all();
+    }
+    if (m_pacer.joinable())
+        m_pacer.join();
+}
+
+void SimulatedDongle::pacingLoop()
+{
+    using namespace std::chrono;
+    for (;;) {
+        long long owed = 0;
+        long long perFrame = 1;
+        {
+            std::unique_lock lock(m_mutex);
+            m_pacerWake.wait_for(lock, milliseconds(1), [this] { return m_pacerStop; });
+            if (m_pacerStop)
+                return;
+            if (!m_stream.streaming || !m_deviceId)
+                continue;
+            // The reports owed since the stream started, so a late wake-up catches up instead of drifting.
+            const auto elapsed = duration_cast<microseconds>(steady_clock::now() - m_streamStart).count();
+            owed = elapsed * m_pacing / 1000000 - (m_streamedReports - m_reportsAtStart);
+            perFrame = std::max(1, (m_stream.frameLength + 31) / 32);
+        }
+        while (owed >= perFrame) {
+            if (!sendFrame())
+                break;
+            owed -= perFrame;
+        }
+    }
+}
+
+void SimulatedDongle::sendEventReport(const std::vector<std::uint8_t>& payload)
+{
+    std::vector<std::uint8_t> r(kReportLength, 0);
+    r[1] = static_cast<std::uint8_t>((m_identity.toolId & 0x0F) << 4 | 0x0B);
+    r[2] = 0xFF;
+    r[3] = static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 32));
+    std::copy_n(payload.begin(), std::min(payload.size(), kReportLength - 4), r.begin() + 4);
+    sendReport(r);
+}
+
+void SimulatedDongle::sendStreamingError(std::uint8_t number)
+{
+    std::vector<std::uint8_t> r(kReportLength, 0);
+    r[1] = static_cast<std::uint8_t>((m_identity.toolId & 0x0F) << 4 | kError);
+    r[2] = 0;
+    r[4] = 0;
+    r[5] = number;
+    sendReport(r);
 }
 
 } // namespace sim

@@ -3,14 +3,17 @@
 #pragma once
 
 #include "devicelink/hid/VirtualHidBackend.h"
+#include "simulator/FrameSource.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sim {
@@ -47,6 +50,26 @@ struct DongleFaults {
     int removeDuringCommand = 0;       // the dongle is pulled out while the Nth command waits
     int streamedBeforeReply = 0;       // streamed reports sent ahead of every reply
     int strayBeforeReply = 0;          // non-streamed reports with another message ID ahead of every reply
+};
+
+// Faults of the stream. Frame numbers count the frames sent since streaming started, from 1.
+struct StreamFaults {
+    int skipCounterAtFrame = 0;  // this frame's counter jumps one further
+    int losePacketAtFrame = 0;   // this frame loses one packet ...
+    int lostPacket = 1;          // ... this one
+    int floodAtFrame = 0;        // this frame is followed at once by floodReports copies of its first report
+    int floodReports = 0;
+    int removeAtFrame = 0;       // the dongle is pulled out after sending this many frames
+};
+
+// The stream as the dongle runs it.
+struct StreamState {
+    bool streaming = false;
+    bool longStream = false;
+    int frameLength = 0;
+    std::vector<std::uint8_t> setup;
+    int framesSent = 0;
+    std::uint8_t counter = 0;
 };
 
 class SimulatedDongle : public hid::VirtualDevicePeer, public std::enable_shared_from_this<SimulatedDongle> {
@@ -93,12 +116,39 @@ public:
 
     void onOutputReport(const std::uint8_t* report, std::size_t length) override;
 
+    // The chip behind the bus: bus commands and frame payloads go to it (null: the hooks above, and a
+    // counting pattern as frame payload).
+    void attachChip(std::shared_ptr<ChipPort> chip);
+    std::shared_ptr<ChipPort> chip() const;
+
+    StreamState stream() const;
+    void setStreamFaults(const StreamFaults& faults);
+    // Stepped mode: send the next `frames` frames now. Returns how many were sent (0 when not streaming).
+    int stepFrames(int frames);
+    // Paced mode: a thread sends frames, at most reportsPerSecond reports a second, counted from the start of
+    // each stream (the number owed since then); 0 returns to stepped mode.
+    void setPacing(int reportsPerSecond);
+    // Reports sent since the last plug: streamed ones only.
+    long long streamedReports() const;
+    // An event report (type $B, byte 2 $FF) with payload from byte 4.
+    void sendEventReport(const std::vector<std::uint8_t>& payload);
+    // A streaming error report: general error `number`.
+    void sendStreamingError(std::uint8_t number);
+    // The counting pattern used as payload when no chip is attached.
+    static std::vector<std::uint8_t> patternFrame(int frameNumber, int length);
+
     static constexpr std::size_t kReportLength = 65;
 
 private:
     SimulatedDongle(std::shared_ptr<hid::VirtualHidBus> bus, DongleIdentity identity);
     // Returns the error code (0 success) and fills the reply data (from byte 4).
     std::uint16_t handle(const ReceivedCommand& cmd, std::vector<std::uint8_t>& data);
+    std::uint16_t handleStream(const ReceivedCommand& cmd);
+    void startStreamLocked();
+    // Builds one frame's reports (with the faults) and queues them; returns false when the dongle went away.
+    bool sendFrame();
+    void pacingLoop();
+    void stopPacing();
     std::vector<std::uint8_t> reply(std::uint8_t type, std::uint8_t messageId, const std::vector<std::uint8_t>& data) const;
 
     std::shared_ptr<hid::VirtualHidBus> m_bus;
@@ -117,7 +167,18 @@ private:
     std::uint8_t m_commsType = 0;
     std::uint8_t m_commsSpeed = 0;
     std::vector<std::uint8_t> m_i2cConfig;
-    std::vector<std::uint8_t> m_lastBusReturn;
+    std::shared_ptr<ChipPort> m_chip;
+    StreamState m_stream;
+    StreamFaults m_streamFaults;
+    int m_setupLength = 0; // 0: the set-up is as long as the frame
+    std::vector<std::uint8_t> m_setupBuffer;
+    long long m_streamedReports = 0;
+    int m_pacing = 0;
+    std::chrono::steady_clock::time_point m_streamStart;
+    long long m_reportsAtStart = 0;
+    std::thread m_pacer;
+    bool m_pacerStop = false;
+    std::condition_variable m_pacerWake;
 };
 
 } // namespace sim

@@ -6,6 +6,10 @@
 
 namespace hid {
 
+namespace {
+constexpr std::size_t kMaxQueuedReports = 4096;
+} // namespace
+
 struct VirtualHidBus::Queue {
     struct Entry {
         std::vector<std::uint8_t> report;
@@ -153,6 +157,9 @@ void VirtualHidBus::sendInput(int deviceId, const std::vector<std::uint8_t>& rep
                 auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), due,
                                             [](auto t, const Queue::Entry& e) { return t < e.due; });
                 q->entries.insert(pos, Queue::Entry{std::move(copy), due});
+                // Like a hidraw node, a handle nobody reads keeps only the newest reports.
+                if (q->entries.size() > kMaxQueuedReports)
+                    q->entries.pop_front();
                 q->arrived.notify_all();
             }
         }

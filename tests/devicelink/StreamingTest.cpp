@@ -1,0 +1,292 @@
+// Streaming: start and stop, frame counters, joining long- and short-stream reports, and the event paths.
+#include "support/DongleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Frame {
+    std::uint16_t size;
+    std::uint8_t toolId;
+    std::vector<std::uint8_t> data;
+};
+
+// A rig with one dongle whose list streams into a frame recorder.
+struct StreamRig : DongleRig {
+    std::shared_ptr<sim::SimulatedDongle> dongle;
+    std::vector<Frame> frames;
+    int missed = 0;
+    std::vector<std::uint16_t> errors;
+
+    explicit StreamRig(std::uint8_t toolId = 2)
+    {
+        auto id = identity();
+        id.toolId = toolId;
+        dongle = plug(id);
+        tool->SetCurrentDevice(0);
+        tool->OnStreaming = [this](std::uint16_t size, std::uint8_t toolId, const std::uint8_t* data) {
+            frames.push_back(Frame{size, toolId, std::vector<std::uint8_t>(data, data + size)});
+        };
+        tool->OnStreamingDataMissed = [this](std::uint8_t) { ++missed; };
+        tool->OnStreamingError = [this](std::uint16_t code) { errors.push_back(code); };
+        std::uint32_t version = 0;
+        tool->GetUBFWVersion(version); // records the tool ID the stream is counted under
+    }
+
+    std::uint16_t startLong(int length)
+    {
+        std::uint16_t r = tool->SetLongStreamingLength(static_cast<std::uint16_t>(length));
+        if (r)
+            return r;
+        TKvrByteArray setup{};
+        setup[0] = 0x5A;
+        return tool->StartLongStreaming(setup);
+    }
+
+    // Steps the simulator by `count` frames and waits until the handler has seen `expectFrames`.
+    void run(int count, std::size_t expectFrames)
+    {
+        dongle->stepFrames(count);
+        dispatcher.pumpUntil([&] { return frames.size() >= expectFrames; }, std::chrono::milliseconds(2000));
+    }
+};
+
+std::vector<std::uint8_t> expectedPayload(int frameNumber, int length)
+{
+    return sim::SimulatedDongle::patternFrame(frameNumber, length);
+}
+
+} // namespace
+
+TEST(Streaming, JoinsLongStreamFramesOfEveryLength)
+{
+    for (int length : {32, 33, 64, 100, 749}) {
+        StreamRig rig;
+        ASSERT_EQ(rig.startLong(length), 0) << length;
+        EXPECT_EQ(rig.list->LongStreamingPackets, (length + 31) / 32 - 1);
+        rig.run(5, 5);
+        ASSERT_EQ(rig.frames.size(), 5u) << length;
+        for (int f = 0; f < 5; ++f) {
+            const Frame& fr = rig.frames[static_cast<std::size_t>(f)];
+            EXPECT_EQ(fr.toolId, 2);
+            EXPECT_EQ(fr.data[0], 0x2F);
+            EXPECT_EQ(fr.data[1], f); // frame counter
+            if (length <= 32) {
+                EXPECT_EQ(fr.size, 64) << "a one-report frame comes with the report's own size";
+                EXPECT_EQ(fr.data[2], 0);
+            } else {
+                EXPECT_EQ(fr.size, length + 3);
+                EXPECT_EQ(fr.data[2], 0xFF);
+            }
+            const auto payload = expectedPayload(f + 1, length);
+            EXPECT_TRUE(std::equal(payload.begin(), payload.end(), fr.data.begin() + 3)) << length << " frame " << f;
+        }
+        EXPECT_EQ(rig.missed, 0);
+    }
+}
+
+TEST(Streaming, JoinsShortStreamFrames)
+{
+    StreamRig rig;
+    TKvrByteArray setup{};
+    ASSERT_EQ(rig.tool->StartStreaming(40, setup), 0);
+    const auto cmds = rig.dongle->commands();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds[cmds.size() - 2].length, 40); // bytes still to send, this report's included
+    EXPECT_EQ(cmds.back().length, 8);
+    rig.dongle->stepFrames(3);
+    rig.dispatcher.pumpUntil([&] { return rig.frames.size() >= 3; });
+    ASSERT_EQ(rig.frames.size(), 3u);
+    EXPECT_EQ(rig.frames[0].size, 43);
+    EXPECT_EQ(rig.frames[0].data[2], 40); // a short stream's frame keeps its length
+    const auto payload = expectedPayload(2, 40);
+    EXPECT_TRUE(std::equal(payload.begin(), payload.end(), rig.frames[1].data.begin() + 3));
+}
+
+TEST(Streaming, LostPackets)
+{
+    struct Case {
+        const char* name;
+        int lostPacket;
+        std::vector<int> delivered; // frame numbers of the simulator that reach the handler
+    };
+    const Case cases[] = {
+        {"a middle packet drops its frame only", 2, {1, 3, 4}},
+        {"the last packet drops the next frame too", 3, {1, 4}},
+    };
+    for (const Case& c : cases) {
+        StreamRig rig;
+        ASSERT_EQ(rig.startLong(100), 0);
+        sim::StreamFaults f;
+        f.losePacketAtFrame = 2;
+        f.lostPacket = c.lostPacket;
+        rig.dongle->setStreamFaults(f);
+        rig.dongle->stepFrames(4);
+        rig.dispatcher.pumpUntil([&] { return rig.frames.size() >= c.delivered.size(); });
+        rig.dispatcher.pumpFor(std::chrono::milliseconds(50));
+        ASSERT_EQ(rig.frames.size(), c.delivered.size()) << c.name;
+        for (std::size_t i = 0; i < c.delivered.size(); ++i) {
+            const auto payload = expectedPayload(c.delivered[i], 100);
+            EXPECT_TRUE(std::equal(payload.begin(), payload.end(), rig.frames[i].data.begin() + 3)) << c.name;
+        }
+        EXPECT_GE(rig.missed, 1) << c.name;
+    }
+}
+
+TEST(Streaming, CounterGapGivesOneMissedEventAndCountersWrap)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(32), 0);
+    sim::StreamFaults f;
+    f.skipCounterAtFrame = 3;
+    rig.dongle->setStreamFaults(f);
+    rig.dongle->stepFrames(300);
+    rig.dispatcher.pumpUntil([&] { return rig.frames.size() >= 300; });
+    EXPECT_EQ(rig.frames.size(), 300u);
+    EXPECT_EQ(rig.missed, 1);
+    EXPECT_EQ(rig.frames[2].data[1], 3);
+    EXPECT_EQ(rig.frames[254].data[1], 255);
+    EXPECT_EQ(rig.frames[255].data[1], 0); // 255 wraps to 0
+    EXPECT_EQ(rig.list->StreamingCounter().Counter[0], (300 + 1) % 256);
+}
+
+TEST(Streaming, CounterRulesAfterAStop)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(32), 0);
+    ASSERT_EQ(rig.tool->StopStreaming(), 0);
+    EXPECT_TRUE(rig.list->JustStopped);
+    ASSERT_EQ(rig.startLong(32), 0);
+    hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+    auto feed = [&](std::uint8_t counter) {
+        std::uint8_t d[64] = {};
+        d[0] = 0x2F;
+        d[1] = counter;
+        rig.list->CallOnDataEvent(dev, 0, d, 64);
+    };
+    feed(37); // the first jump after a restart is accepted
+    EXPECT_EQ(rig.missed, 0);
+    EXPECT_FALSE(rig.list->JustStopped);
+    EXPECT_TRUE(rig.list->JustFixed);
+    feed(50); // and one more
+    EXPECT_EQ(rig.missed, 0);
+    EXPECT_FALSE(rig.list->JustFixed);
+    feed(51);
+    EXPECT_EQ(rig.missed, 0);
+    feed(60);
+    EXPECT_EQ(rig.missed, 1);
+    EXPECT_EQ(rig.frames.size(), 4u); // every frame is delivered all the same
+}
+
+TEST(Streaming, StartAndStop)
+{
+    StreamRig rig;
+    rig.dongle->clearCommands();
+    ASSERT_EQ(rig.startLong(100), 0);
+    EXPECT_EQ(rig.startLong(100), 8);
+    std::vector<int> packetNumbers;
+    for (const auto& c : rig.dongle->commands())
+        if (c.command == 0x15)
+            packetNumbers.push_back(c.length);
+    EXPECT_EQ(packetNumbers, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(rig.list->IsStreaming());
+    EXPECT_TRUE(rig.list->DoLongStream);
+
+    ASSERT_EQ(rig.tool->StopStreaming(), 0);
+    EXPECT_FALSE(rig.list->IsStreaming());
+    EXPECT_FALSE(rig.list->DoLongStream);
+    EXPECT_TRUE(rig.list->StreamingCounter().DevID.empty());
+    EXPECT_EQ(rig.tool->StopStreaming(), 0x0D01);
+}
+
+TEST(Streaming, FailureHalfWayAndAFailedStop)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.tool->SetLongStreamingLength(100), 0);
+    sim::DongleFaults f;
+    f.errorForCommand = rig.dongle->commandCount() + 2; // the second set-up packet
+    f.errorCode = 0x1501;
+    rig.dongle->setFaults(f);
+    TKvrByteArray setup{};
+    EXPECT_EQ(rig.tool->StartLongStreaming(setup), 0x1501);
+    EXPECT_FALSE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 0);
+
+    ASSERT_EQ(rig.startLong(100), 0);
+    f = {};
+    f.errorForCommand = rig.dongle->commandCount() + 1;
+    f.errorCode = 0x00FF;
+    rig.dongle->setFaults(f);
+    EXPECT_EQ(rig.tool->StopStreaming(), 0x00FF);
+    // The next start keeps one counter pair for the dongle.
+    EXPECT_EQ(rig.startLong(100), 0);
+    EXPECT_EQ(rig.list->StreamingCounter().DevID.size(), 1u);
+    EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 1);
+}
+
+TEST(Streaming, ErrorAndEventReports)
+{
+    StreamRig rig;
+    // Not streaming: an event report reaches the handler with tool ID 0.
+    rig.dongle->sendEventReport({1, 2, 3});
+    rig.dispatcher.pumpUntil([&] { return !rig.frames.empty(); });
+    ASSERT_EQ(rig.frames.size(), 1u);
+    EXPECT_EQ(rig.frames[0].toolId, 0);
+    EXPECT_EQ(rig.frames[0].data[1], 0xFF);
+    EXPECT_EQ(rig.frames[0].data[3], 1);
+
+    ASSERT_EQ(rig.startLong(40), 0);
+    rig.dongle->sendStreamingError(0xFD);
+    rig.dispatcher.pumpUntil([&] { return !rig.errors.empty(); });
+    EXPECT_EQ(rig.errors, std::vector<std::uint16_t>{253});
+    // An error with a group byte is a command's error, not a streaming error.
+    hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+    std::uint8_t d[64] = {0x2E, 0, 0, 0x0C, 0x03};
+    rig.list->CallOnDataEvent(dev, 0, d, 64);
+    EXPECT_EQ(rig.errors.size(), 1u);
+}
+
+TEST(Streaming, MalformedAndForeignReportsAreNotJoined)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(100), 0);
+    hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+    std::uint8_t shortReport[10] = {0x2F, 0, 0};
+    rig.list->CallOnDataEvent(dev, 0, shortReport, sizeof shortReport); // too short to carry a packet
+    EXPECT_FALSE(rig.list->StreamingPacket().InProgress);
+
+    // A second dongle with the same tool ID that does not stream.
+    auto other = rig.plug(DongleRig::identity(0x0402, "B"));
+    hid::HidDevice* otherDev = rig.list->HidDevices().Objects[1];
+    std::uint8_t d[64] = {0x2F, 0, 0};
+    rig.list->CallOnDataEvent(otherDev, 0, d, 64);
+    EXPECT_FALSE(rig.list->StreamingPacket().InProgress);
+    EXPECT_TRUE(rig.frames.empty());
+    (void)other;
+    (void)dev;
+}
+
+TEST(Streaming, TenThousandFramesOfTheLargestLayoutArriveWhole)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(749), 0);
+    std::size_t mismatches = 0;
+    int delivered = 0;
+    rig.tool->OnStreaming = [&](std::uint16_t size, std::uint8_t, const std::uint8_t* data) {
+        ++delivered;
+        const auto payload = expectedPayload(delivered, 749);
+        if (size != 752 || std::memcmp(payload.data(), data + 3, payload.size()) != 0)
+            ++mismatches;
+    };
+    for (int batch = 0; batch < 100; ++batch) {
+        rig.dongle->stepFrames(100);
+        const int want = (batch + 1) * 100;
+        ASSERT_TRUE(rig.dispatcher.pumpUntil([&] { return delivered >= want; }, std::chrono::seconds(20)))
+            << "batch " << batch << ": " << delivered;
+    }
+    EXPECT_EQ(delivered, 10000);
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(rig.missed, 0);
+}

@@ -158,4 +158,80 @@ protected:
 private:
     std::uint16_t DoSendReceive(TKvrByteArray& report, TKvrByteArray& reply);
     hid::HidDevice* EntryDevice(int index) const;
+
+public:
+    // Further commands: offered, not used by the program.
+    // A parameter list longer than one report holds (32 bytes) is refused with 254 and nothing is sent.
+    std::uint16_t LogicType(TLogicType NewType);
+    std::uint16_t PowerOnPSU();
+    std::uint16_t GetStart(bool& Start);
+    std::uint16_t PowerOffPSU();
+    std::uint16_t SendBins(std::uint8_t Bin1, std::uint8_t Bin2, std::uint8_t Bin3, std::uint8_t Bin4);
+    std::uint16_t EnterTM(std::uint8_t StartupPulseTimeMSB, std::uint8_t StartupPulseTimeLSB, std::uint8_t PulseWidthMSB,
+                          std::uint8_t PulseWidthLSB, std::uint8_t StartState, std::uint8_t PulseCount,
+                          std::uint8_t MCLR_LowTime, std::uint8_t RDY_WaitTime);
+    std::uint16_t EnterTM(std::uint8_t Address, std::uint8_t Data);
+    // Speed in kHz; more than three bytes of Hz (above 16777 kHz) is refused with 254.
+    std::uint16_t Comms_I2C_Custom_Speed(std::uint16_t Speed);
+    // Volts, held to 0..5.5 V.
+    std::uint16_t SetPSUVoltage(double DUTVoltage);
+    std::uint16_t SetUBID(std::uint8_t UBID);
+    std::uint16_t GetTesterFWVersion(std::uint32_t& UBFWVersion, std::uint8_t& Build, std::uint8_t& AlphaBeta,
+                                     std::uint16_t& ProductNumber, std::uint16_t& TesterNumber);
+    std::uint16_t IsTesterInit(bool& Init);
+    std::uint16_t FuseBurnConnect(std::uint8_t BurnVoltage, std::uint8_t BurnTime, std::uint8_t BurnPin,
+                                  std::uint8_t VDDState);
+    std::uint16_t ConfigI2C(TI2CType I2CType, TPullUpResistors PullUpResistors, std::uint8_t I2CDeviceAddress,
+                            TReadyPin ReadyPin, TI2CStopCommand I2CStopCommand, TI2CPolling I2CPolling,
+                            TI2CAddressSize I2CAddressSize);
+    std::uint16_t IORead(std::uint8_t IO, std::uint8_t& State);
+    // AddressSize 1 to 31.
+    std::uint16_t I2CRead(std::uint8_t AddressSize, const TKvrByteArray& Address, std::uint8_t SizeToRead,
+                          TKvrByteArray& ReturnData);
+    std::uint16_t EventMode(bool Enabled, std::uint16_t WaitTime);
+    std::uint16_t EventMode(std::uint8_t Mode, std::uint16_t Value1, std::uint16_t Value2);
+    std::uint16_t EventMode(std::uint8_t Mode, std::uint16_t Value1, std::uint16_t Value2, std::uint16_t Value3);
+    // DataLeng 0 to 29.
+    std::uint16_t InStreamingWrite(std::uint8_t DataLeng, std::uint8_t ChanNum, std::uint8_t ChanIndex,
+                                   std::uint8_t Address, const TKvrByteArray& Data);
+    std::uint16_t ReadLongBuffer(std::uint8_t Address, std::uint16_t ReadLength);
+    std::uint16_t ReadLongBuffer(std::uint16_t Address, std::uint16_t ReadLength);
+    // Param2 is a two-valued choice: false sends 1, true sends 2.
+    std::uint16_t Config1WireBus(std::uint8_t Param1, bool Param2, std::uint8_t Param3, std::uint8_t Param4,
+                                 std::uint8_t Param5, std::uint8_t Param6, std::uint8_t Param7, std::uint16_t Param8,
+                                 std::uint8_t Param9, std::uint8_t Param10, std::uint8_t Param11,
+                                 std::uint8_t Param12);
+    std::uint16_t TesterStamp(std::uint16_t Year, std::uint8_t Month, std::uint8_t Day, std::uint8_t Hour,
+                              std::uint8_t Minute, std::uint8_t Second);
+    std::uint16_t InitTester(std::uint32_t Version, std::uint8_t Build, std::uint8_t AlphaBeta,
+                             std::uint16_t ProductNumber);
+    std::uint16_t DeInitTester();
+    std::uint16_t PassReply(bool Retest);
+    std::uint16_t GetChecksums(std::uint16_t& ProgramChecksum, std::uint16_t& EepromChecksum);
+    // DataLength 0 to 30.
+    std::uint16_t LoadBuffer(std::uint16_t Address, std::uint8_t DataLength, const TKvrByteArray& Data);
+    std::uint16_t SwimProgram(std::uint16_t Address);
+    std::uint16_t SwimEnterTM();
+    // DataLength 0 to 28; the address's bits 23 to 0 are sent.
+    std::uint16_t WOTF(std::uint8_t DataLength, std::uint32_t Address, const TKvrByteArray& Data);
+    // Copies at most what the reply carries.
+    std::uint16_t ROTF(std::uint8_t DataLength, std::uint32_t Address, TKvrByteArray& Data);
+    std::uint16_t SwimEntry();
+    std::uint16_t SwimExit(std::uint16_t& ProgramChecksum, std::uint16_t& EepromChecksum);
+    std::uint16_t ConnectDevice(std::uint8_t& Device);
+    std::uint16_t Swim_GetCRC(std::uint16_t& CRC);
+    std::uint16_t SelectDUT(std::uint8_t DUTNumber);
+    std::uint16_t SetRelaySelection(std::uint8_t RelayMSB, std::uint8_t RelayLSB);
+    std::uint16_t SetSelectedRelays(std::uint8_t RelayBank, std::uint8_t RelayMSB, std::uint8_t RelayLSB);
+    std::uint16_t GetSelectedRelays(std::uint8_t RelayBank, std::uint8_t& RelayMSB, std::uint8_t& RelayLSB);
+    std::uint16_t SetLED(TLedColor LedColor);
+    std::uint16_t UB844HwCheck();
+    std::uint16_t AddOnCheck(std::uint8_t& AddOnBoard);
+    std::uint16_t SetDataTime(std::uint16_t Year, std::uint8_t Month, std::uint8_t Day, std::uint8_t Hour,
+                              std::uint8_t Min, std::uint8_t Sec);
+    std::uint16_t SetHaltCharge(bool Enabled);
+    std::uint16_t SoftReset();
+    std::uint16_t EnterDFU();
+    // Blinks the selected dongle's LED; blocks the calling thread for 500 ms.
+    void ShowSelectedDevice();
 };

@@ -1,4 +1,5 @@
 // Streaming: start and stop, frame counters, joining long- and short-stream reports, and the event paths.
+#include "devicelink/KelvraZRC664.h"
 #include "support/DongleFixture.h"
 
 #include <gtest/gtest.h>
@@ -272,9 +273,14 @@ TEST(Streaming, TenThousandFramesOfTheLargestLayoutArriveWhole)
 {
     StreamRig rig;
     ASSERT_EQ(rig.startLong(749), 0);
+    // The whole chain: list -> command component -> device component.
+    TZRC664Device device;
+    device.SetHIDTool(rig.tool.get());
+    int missedAtDevice = 0;
+    device.OnStreamingDataMissed = [&](std::uint8_t) { ++missedAtDevice; };
     std::size_t mismatches = 0;
     int delivered = 0;
-    rig.tool->OnStreaming = [&](std::uint16_t size, std::uint8_t, const std::uint8_t* data) {
+    device.OnStreaming = [&](std::uint16_t size, std::uint8_t, const std::uint8_t* data) {
         ++delivered;
         const auto payload = expectedPayload(delivered, 749);
         if (size != 752 || std::memcmp(payload.data(), data + 3, payload.size()) != 0)
@@ -288,5 +294,5 @@ TEST(Streaming, TenThousandFramesOfTheLargestLayoutArriveWhole)
     }
     EXPECT_EQ(delivered, 10000);
     EXPECT_EQ(mismatches, 0u);
-    EXPECT_EQ(rig.missed, 0);
+    EXPECT_EQ(missedAtDevice, 0);
 }

@@ -1,0 +1,64 @@
+// The program's choice of HID backend and the simulated dongle it plugs in.
+#include "platform/HidBackendFactory.h"
+
+#include "devicelink/KelvraDevList.h"
+#include "devicelink/hid/HidapiBackend.h"
+
+#include <QtGlobal>
+
+std::shared_ptr<sim::SimulatedDongle> createSimulatedDongle(std::shared_ptr<hid::VirtualHidBus> bus)
+{
+    sim::DongleIdentity identity;
+    identity.vendorId = KelvraVendorID;
+    identity.productId = 0x0401;
+    identity.product = "Simulated UB844";
+    identity.serialNumber = "SIM0001";
+    return sim::SimulatedDongle::create(std::move(bus), identity);
+}
+
+SimulatorBackend::SimulatorBackend(hid::Dispatcher& dispatcher)
+    : m_bus(std::make_shared<hid::VirtualHidBus>()),
+      m_dongle(createSimulatedDongle(m_bus)),
+      m_backend(std::make_unique<hid::VirtualHidBackend>(m_bus, dispatcher))
+{
+    // Plugged before the first scan, like a dongle that was already there when the program started.
+    m_dongle->plug();
+}
+
+SimulatorBackend::~SimulatorBackend()
+{
+    m_backend.reset();
+    m_dongle->unplug();
+}
+
+std::vector<hid::DeviceInfo> SimulatorBackend::enumerate()
+{
+    return m_backend->enumerate();
+}
+
+std::unique_ptr<hid::HidHandle> SimulatorBackend::open(const hid::DeviceInfo& device)
+{
+    return m_backend->open(device);
+}
+
+void SimulatorBackend::start(std::function<void()> onChange)
+{
+    m_backend->start(std::move(onChange));
+}
+
+void SimulatorBackend::stop()
+{
+    m_backend->stop();
+}
+
+bool simulatorRequested()
+{
+    return qEnvironmentVariableIsSet("ZRC7XX_SIMULATOR");
+}
+
+std::unique_ptr<hid::HidBackend> createHidBackend(hid::Dispatcher& dispatcher)
+{
+    if (simulatorRequested())
+        return std::make_unique<SimulatorBackend>(dispatcher);
+    return std::make_unique<hid::HidapiBackend>(dispatcher);
+}

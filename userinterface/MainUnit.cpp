@@ -1,0 +1,447 @@
+// The main window's lifecycle: creation, activation with the window settings file, resize, close, destruction.
+#include "MainUnit.h"
+
+#include "WindowPlacement.h"
+#include "devicelink/KelvraDesktop.h"
+#include "platform/AppPaths.h"
+#include "platform/DialogService.h"
+#include "platform/HintDelays.h"
+#include "platform/ImageResources.h"
+#include "platform/IniFile.h"
+#include "platform/Monitors.h"
+#include "windows/AboutDialogUnit.h"
+#include "windows/HintTipsUnit.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+
+
+TZRC774MainForm* ZRC774MainForm = nullptr;
+
+namespace {
+
+const QString kMainSection = QStringLiteral("MainForm");
+const QString kMakerLine = QStringLiteral("Kelvra Trackpad Controllers");
+const QString kMakerSite = QStringLiteral("www.kelvra.example");
+
+// Height of a grid header label; the grid starts one and a half labels below the panel's top, so that
+// a Tx label placed half a cell plus its own height down a row sits in the row's middle.
+constexpr int kLabelHeight = 14;
+constexpr int kGridTop = 21;
+constexpr int kGridLeft = 44;
+
+} // namespace
+
+TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::Dispatcher& dispatcher)
+    : QMainWindow(nullptr)
+{
+    setupUi(this);
+
+    KelvraDevList1 = std::make_unique<TKelvraDevList>(std::move(backend), dispatcher);
+    KelvraDevList1->OnDeviceChange = [this](TKelvraDevList* Sender, bool Arrived) {
+        KelvraDevList1DeviceChange(Sender, Arrived);
+    };
+    KelvraHidTool1 = std::make_unique<TKelvraHidTool>();
+    KelvraHidTool1->SetKelvraDevList(KelvraDevList1.get());
+
+    // The two list boxes as the window's layout sets them up.
+    QFont devFont(QStringLiteral("Tahoma"));
+    devFont.setPixelSize(11);
+    devFont.setBold(true);
+    DevListBox->setFont(devFont);
+    DevListBox->SetItemHeight(13);
+    DevListBox->SetInfoBackgroundColor(DevListBox->palette().color(QPalette::Base));
+    DevListBox->SetInfoTextColor(Qt::black);
+    DevListBox->SetErrorBackgroundColor(ColorFromBGR(0xF0F0FF));
+    DevListBox->SetErrorTextColor(ColorFromBGR(0x0000FF));
+    DevListBox->SetSelectedColor(ColorFromBGR(0xD3D3D3));
+    DevListBox->SetMouseOverColor(ColorFromBGR(0xE9E9E9));
+    DevListBox->SetMouseHighlight(true);
+    DevListBox->SetAutoScroll(true);
+    DevListBox->SetItemsPrefix(QStringLiteral(" "));
+
+    QFont messageFont(QStringLiteral("Tahoma"));
+    messageFont.setPixelSize(11);
+    MessageBox->setFont(messageFont);
+    MessageBox->SetItemHeight(13);
+    MessageBox->SetInfoBackgroundColor(ColorFromBGR(0xF0FFF0));
+    MessageBox->SetInfoTextColor(ColorFromBGR(0x008000));
+    MessageBox->SetErrorBackgroundColor(ColorFromBGR(0xF0F0FF));
+    MessageBox->SetErrorTextColor(ColorFromBGR(0x0000FF));
+    MessageBox->SetSelectedColor(ColorFromBGR(0xFFEBD7));
+    MessageBox->SetMouseOverColor(ColorFromBGR(0xE9E9E9));
+    MessageBox->SetMouseHighlight(true);
+    MessageBox->SetAutoScroll(true);
+    MessageBox->SetItemsPrefix(QStringLiteral(" "));
+    MessageBox->OnInfoItem = [this](QObject* Sender) { MessageBoxInfoItem(Sender); };
+    MessageBox->OnErrorItem = [this](QObject* Sender) { MessageBoxErrorItem(Sender); };
+
+    SetMessagesPanelColor(0xF0F0F0);
+    QPalette categoryPalette = MessagesCategory->palette();
+    categoryPalette.setColor(QPalette::Window, ColorFromBGR(0xE2E2E2));
+    MessagesCategory->setPalette(categoryPalette);
+
+    // The grid's header labels, Tx rows down the left and Rx columns along the top.
+    for (int t = 0; t < 15; ++t) {
+        auto* label = new QLabel(QStringLiteral("Tx %1").arg(t), BarPanel);
+        label->setObjectName(QStringLiteral("TxLabel%1").arg(t));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(2, 0, kGridLeft - 6, kLabelHeight);
+        TxLabels[static_cast<std::size_t>(t)] = label;
+    }
+    for (int r = 0; r < 10; ++r) {
+        auto* label = new QLabel(QStringLiteral("Rx %1").arg(r), BarPanel);
+        label->setObjectName(QStringLiteral("RxLabel%1").arg(r));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(kGridLeft, 3, 40, kLabelHeight);
+        RxLabels[static_cast<std::size_t>(r)] = label;
+    }
+    GridImage->setGeometry(kGridLeft, kGridTop, BarPanel->width() - kGridLeft - 4, BarPanel->height() - kGridTop - 4);
+
+    SpeedButton1->setIcon(QIcon(QPixmap::fromImage(LoadPngResource(QStringLiteral("Arrow_Right")))));
+
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
+    connect(Resetstartupapplicationsizeandposition1, &QAction::triggered, this,
+            [this] { Resetstartupapplicationsizeandposition1Click(Resetstartupapplicationsizeandposition1); });
+    CentreOnScreen(this);
+}
+
+TZRC774MainForm::~TZRC774MainForm()
+{
+    FormDestroy(this);
+}
+
+void TZRC774MainForm::FormCreate(QObject*)
+{
+    // 1. From here on the device list reports dongle changes to this window.
+    KelvraDevList1->Activate();
+    // 2.
+    FMaxMultiTouches = 20;
+    // 3. Every real number the program reads or writes uses a point.
+    QLocale::setDefault(QLocale::c());
+    // 4.
+    setHintDelays(350, 6000);
+    // 5.-7. The images, and the list rows by the screen's resolution.
+    const int rowHeight = logicalDpiY() > 96 ? 18 : 13;
+    MessageBox->SetItemHeight(rowHeight);
+    DevListBox->SetItemHeight(rowHeight);
+    FProxPNG = LoadPngResource(QStringLiteral("Prox"));
+    FTouchPNG = LoadPngResource(QStringLiteral("Touch"));
+    FNonePNG = LoadPngResource(QStringLiteral("None"));
+    FDisPNG = LoadPngResource(QStringLiteral("Dis"));
+    FClickPNG = LoadPngResource(QStringLiteral("Click"));
+    FDrawBluePNG = LoadPngResource(QStringLiteral("DrawBlue"));
+    FDrawRedPNG = LoadPngResource(QStringLiteral("DrawRed"));
+    FDrawGreenPNG = LoadPngResource(QStringLiteral("DrawGreen"));
+    FDrawBlackPNG = LoadPngResource(QStringLiteral("DrawBlack"));
+    FDrawOrangePNG = LoadPngResource(QStringLiteral("DrawOrange"));
+    FDrawHoverPNG = LoadPngResource(QStringLiteral("DrawHover"));
+    WheelNone = LoadPngResource(QStringLiteral("WheelNone"));
+    WheelProx = LoadPngResource(QStringLiteral("WheelProx"));
+    WheelTouch = LoadPngResource(QStringLiteral("WheelTouch"));
+    // 8.
+    QImage proxMode(ProxModeImage->size(), QImage::Format_RGB32);
+    proxMode.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&proxMode);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(proxMode.rect(), FNonePNG);
+    }
+    ProxModeImage->setPicture(proxMode);
+    FDrawBlueBMP = FDrawBluePNG;
+    FDrawRedBMP = FDrawRedPNG;
+    FDrawOrangeBMP = FDrawOrangePNG;
+    FDrawBlackBMP = FDrawBlackPNG;
+    FDrawGreenBMP = FDrawGreenPNG;
+    FDrawHoverBMP = FDrawHoverPNG;
+    // 9. State defaults.
+    FLoadingSettings = true;
+    FSetupFormIni = true;
+    FFirmwareCheck = true;
+    FAddress = QStringLiteral("74");
+    PRE_SNAP_SUP = 15;
+    AFT_SNAP_SUP = 25;
+    FSupCount = PRE_SNAP_SUP;
+    FMaxStrength = 300;
+    FStrengthScaleX = 235.0 / (FMaxStrength - 1);
+    FStrengthScaleY = 20.0 - FStrengthScaleX;
+    ProxSettings0 = 0x24;
+    ProxSettings1 = 0x72;
+    ProxSettings2 = 0x15;
+    ProxSettings3 = 0x43;
+    ControlSettings0 = 0;
+    ControlSettings1 = 0;
+    FilterSettings0 = 0;
+    PMSetup0 = 0x40;
+    PMTxHigh = 0x7F;
+    PMTxLow = 0xFF;
+    DbTouchClick = 0x44;
+    DbProx = 0x44;
+    FMouseBeta = 0.2;
+    FMouseDiv = 3;
+    FFirstDownID = -1;
+    FTapID = -1;
+    FSkipSample = 3;
+    FProxEvent = FTouchEvent = FSnapEvent = FLPEvent = FXYEvent = false;
+    for (int i = 0; i < FMaxMultiTouches && i < static_cast<int>(PrevPosX.size()); ++i) {
+        PrevPosX[static_cast<std::size_t>(i)] = -1;
+        PrevPosY[static_cast<std::size_t>(i)] = -1;
+    }
+    // 10.
+    ContainerPanel->setMinimumSize(ContainerPanel->size());
+    // 11.
+    FAppVersion = QString::fromStdString(GetFileVersionString(QCoreApplication::applicationFilePath().toStdString()));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvra ZRC7XX Trackpad V") + FAppVersion + QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("Kelvra ZRC7XX Trackpad"));
+    // 12.
+    GridBitmap = QImage(GridImage->size(), QImage::Format_RGB32);
+    GridBitmap.fill(ColorFromBGR(0xF0F0F0));
+    XYDrawBitmap = QImage();
+    TestBitmap = QImage();
+    // 13. FDisBMP gets its picture at the first resize; until then the cells stay empty.
+    for (int t = 0; t < 15; ++t)
+        for (int r = 0; r < 10; ++r)
+            LoadImage(FDisBMP, t, r, false);
+    // 14.
+    FSettingsWidth = CategoryPanelGroup2->width();
+    GridImage->showImage(&GridBitmap);
+    // 15.
+    FLoadingSettings = false;
+    // 16. The look-up of the maker's firmware updater (CheckUpdaterInstalled) comes last here.
+}
+
+bool TZRC774MainForm::ReadWindowSettings()
+{
+    const std::optional<WindowSettingsLocation> location = windowSettingsLocation();
+    if (!location)
+        return false;
+    // The data folder itself may be missing on a new account; the two folders of our own are made one
+    // at a time.
+    const QString base = QFileInfo(location->makerFolder).path();
+    if (!QDir(base).exists() && !QDir().mkpath(base))
+        return false;
+    if (!QDir(location->makerFolder).exists() && !QDir().mkdir(location->makerFolder))
+        return false;
+    if (!QDir(location->productFolder).exists() && !QDir().mkdir(location->productFolder))
+        return false;
+    IniFilePath = location->file;
+
+    if (!QFileInfo::exists(IniFilePath)) {
+        IniFile ini(IniFilePath);
+        ini.writeString(kMainSection, QStringLiteral("Width"), QString::number(frameGeometry().width()));
+        if (!ini.save())
+            return false;
+        FShowTips = textToBool(ini.readString(kMainSection, QStringLiteral("Tips"), QStringLiteral("-1"))).value_or(true);
+        return true;
+    }
+
+    const IniFile ini(IniFilePath);
+    if (!ini.loaded())
+        return false;
+    if (!ReadWindowPlacement(ini, kMainSection, this, true))
+        return false;
+    const std::optional<bool> hints = textToBool(ini.readString(kMainSection, QStringLiteral("Hints"), QStringLiteral("-1")));
+    if (!hints)
+        return false;
+    Showhelphints1->setChecked(*hints);
+    const std::optional<bool> ati = textToBool(ini.readString(kMainSection, QStringLiteral("ATISet"), QStringLiteral("-1")));
+    if (!ati)
+        return false;
+    SettingsATICheck->setChecked(*ati);
+    const std::optional<bool> tips = textToBool(ini.readString(kMainSection, QStringLiteral("Tips"), QStringLiteral("-1")));
+    if (!tips)
+        return false;
+    FShowTips = *tips;
+    return true;
+}
+
+void TZRC774MainForm::FormActivate(QObject*)
+{
+    if (FSetupFormIni) {
+        // Read once, failed or not: a retry at every activation would move the window back each time.
+        FSetupFormIni = false;
+        if (!ReadWindowSettings())
+            MessageBox->KvrAddItem(QStringLiteral("Error loading saved settings!"), TKvrItemType::aError);
+    }
+    if (AboutDialog != nullptr) {
+        AboutDialog->InfoLabel->setText(QStringLiteral("ZRC7XX Trackpad GUI \nVersion ") + FAppVersion +
+                                        QStringLiteral("\n") + kMakerLine);
+        AboutDialog->SiteLabel->setText(kMakerSite);
+    }
+}
+
+void TZRC774MainForm::AnchorControls()
+{
+    const QSize client = centralWidget()->size();
+    SpeedButton1->setGeometry(client.width() - SpeedButton1->width(), 0, SpeedButton1->width(), client.height());
+    CategoryPanelGroup1->resize(CategoryPanelGroup1->width(), client.height());
+}
+
+void TZRC774MainForm::FormResize(QObject*)
+{
+    // 1. A window much larger than the work area is fitted to it.
+    const QRect frame = frameGeometry();
+    const QRect work = workAreaFor(frame);
+    if (work.height() < frame.height() - 10 || work.width() < frame.width() - 10) {
+        const QRect inner = geometry();
+        const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(),
+                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        setGeometry(work.marginsRemoved(border));
+    }
+    AnchorControls();
+
+    // 2. The grid's panel ends 8 pixels left of the side-panel button.
+    QRect container = ContainerPanel->geometry();
+    const int buttonLeft = SpeedButton1->x();
+    const int right = container.x() + container.width();
+    if (right > buttonLeft - 5 || right < buttonLeft - 8)
+        container.setWidth(buttonLeft - 8 - container.x());
+    // 3.
+    const int windowHeight = frameGeometry().height();
+    if (container.y() + container.height() > windowHeight - 58)
+        container.setHeight(windowHeight - 58);
+    const int clientHeight = centralWidget()->height();
+    if (clientHeight < container.y() + container.height())
+        container.setHeight(clientHeight - 19);
+    ContainerPanel->setGeometry(container);
+    container = ContainerPanel->geometry(); // as the minimum size left it
+    BarPanel->setGeometry(ContainerPanel->contentsRect());
+    GridImage->setGeometry(kGridLeft, kGridTop, std::max(10, BarPanel->width() - kGridLeft - 4),
+                           std::max(15, BarPanel->height() - kGridTop - 4));
+
+    // 4.
+    CategoryPanelGroup2->setGeometry(container.x() + container.width() - FSettingsWidth, CategoryPanelGroup2->y(),
+                                     CategoryPanelGroup2->width(), CategoryPanelGroup1->height());
+
+    // 5. Grid geometry; halves round to even.
+    const int gridWidth = GridImage->width();
+    const int gridHeight = GridImage->height();
+    const QSize cell = GridCellSize(QSize(gridWidth, gridHeight));
+    const int cellWidth = cell.width();
+    const int cellHeight = cell.height();
+    if (GridBitmap.size() != QSize(gridWidth, gridHeight))
+        GridBitmap = QImage(gridWidth, gridHeight, QImage::Format_RGB32);
+    for (int t = 0; t < 15; ++t) {
+        QLabel* label = TxLabels[static_cast<std::size_t>(t)];
+        label->move(label->x(), t * cellHeight + cellHeight / 2 + label->height());
+    }
+    for (int r = 0; r < 10; ++r) {
+        QLabel* label = RxLabels[static_cast<std::size_t>(r)];
+        label->setGeometry(GridImage->x() + r * cellWidth, label->y(), cellWidth, label->height());
+    }
+    for (int t = 0; t < 15; ++t)
+        for (int r = 0; r < 10; ++r)
+            MatrixRect[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)] =
+                QRect(r * cellWidth, t * cellHeight, cellWidth, cellHeight);
+
+    // 6.
+    if (!FClosing) {
+        GridBitmap.fill(ColorFromBGR(0xF0F0F0));
+        GridImage->showImage(&GridBitmap);
+        const auto scaled = [cellWidth, cellHeight](const QImage& png) {
+            if (png.isNull() || cellWidth <= 0 || cellHeight <= 0)
+                return QImage();
+            return png.scaled(cellWidth, cellHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        FProxBMP = scaled(FProxPNG);
+        FTouchBMP = scaled(FTouchPNG);
+        FNoneBMP = scaled(FNonePNG);
+        FDisBMP = scaled(FDisPNG);
+        FClickBMP = scaled(FClickPNG);
+        RedrawChannelGrid();
+    }
+
+    // 7. The hints window, once per run, after the resize has been handled.
+    if (FShowTips && !FShownTips) {
+        FShownTips = true;
+        QMetaObject::invokeMethod(this, [] {
+            if (HintTipsForm != nullptr)
+                dialogService().showModal(HintTipsForm);
+        }, Qt::QueuedConnection);
+    }
+}
+
+void TZRC774MainForm::WriteWindowSettings()
+{
+    if (IniFilePath.isEmpty())
+        return;
+    IniFile ini(IniFilePath);
+    if (!ini.loaded())
+        return; // rewriting an unreadable file would lose the other windows' sections
+    WriteWindowPlacement(ini, kMainSection, this);
+    ini.writeString(kMainSection, QStringLiteral("Hints"), boolToText(Showhelphints1->isChecked()));
+    ini.writeString(kMainSection, QStringLiteral("ATISet"), boolToText(SettingsATICheck->isChecked()));
+    ini.writeString(kMainSection, QStringLiteral("Tips"), boolToText(FShowTips));
+    ini.save(); // a failed write is not reported
+}
+
+void TZRC774MainForm::FormClose(QObject*)
+{
+    FClosing = true;
+    // A running data log is stopped here through LogDataButtonClick (FDoLog).
+    if (FIsStreaming && KelvraDevList1->HidDevices().Count > 0) {
+        // The scope's update timer stops and ZRC664Device1 stops streaming here, results not checked.
+        FIsStreaming = false;
+        // ZRC664Device1 powers the chip off here, result not checked.
+    }
+    WriteWindowSettings();
+}
+
+void TZRC774MainForm::FormDestroy(QObject*)
+{
+    if (FEventMode)
+        KelvraHidTool1->EventMode(false);
+    if (FResetSizePos && !IniFilePath.isEmpty())
+        QFile::remove(IniFilePath);
+}
+
+void TZRC774MainForm::Resetstartupapplicationsizeandposition1Click(QObject*)
+{
+    FResetSizePos = true;
+    MessageBox->KvrAddItem(QStringLiteral("Saved settings will reset on next startup"), TKvrItemType::aInfo);
+}
+
+void TZRC774MainForm::Exit1Click(QObject*)
+{
+    close();
+}
+
+void TZRC774MainForm::SetMessagesPanelColor(std::uint32_t bgr)
+{
+    const QColor color = ColorFromBGR(bgr);
+    if (MessagesPanel->palette().color(QPalette::Window) == color)
+        return;
+    QPalette p = MessagesPanel->palette();
+    p.setColor(QPalette::Window, color);
+    MessagesPanel->setPalette(p);
+}
+
+void TZRC774MainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate(this);
+}
+
+void TZRC774MainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize(this);
+}
+
+void TZRC774MainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FClosing)
+        FormClose(this);
+    event->accept();
+    emit closed();
+}

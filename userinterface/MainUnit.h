@@ -1,0 +1,217 @@
+// The trackpad main window: its controls, the device link it owns, its state and the lifecycle handlers.
+#pragma once
+
+#include "KvrListBox.h"
+#include "devicelink/KelvraDevList.h"
+#include "devicelink/KelvraHIDTool.h"
+#include "devicelink/hid/Dispatcher.h"
+#include "devicelink/hid/HidBackend.h"
+#include "ui_MainUnit.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The program's main window, the first of its sixteen windows; one instance, ZRC774MainForm, from start-up
+// to exit. Owns the device link (device list, command component and, beside them, the chip component) and
+// the state that the other windows read and set. GUI thread only.
+class TZRC774MainForm : public QMainWindow, public Ui::TZRC774MainForm {
+    Q_OBJECT
+public:
+    // backend: where the dongles come from; dispatcher: the way to the GUI thread, which must outlive
+    // this window.
+    TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::Dispatcher& dispatcher);
+    ~TZRC774MainForm() override;
+
+    // ---- Lifecycle (MainUnit.cpp) ----
+    void FormCreate(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void FormResize(QObject* Sender);
+    void FormClose(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void Resetstartupapplicationsizeandposition1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+
+    // ---- Device link ----
+    std::unique_ptr<TKelvraDevList> KelvraDevList1;
+    std::unique_ptr<TKelvraHidTool> KelvraHidTool1;
+    // The chip component ZRC664Device1 (HIDTool = KelvraHidTool1) is declared here, after the command
+    // component, so that it goes first at destruction; its three streaming events are handled below.
+
+    // ---- Dongle acceptance (MainDongle.cpp) ----
+    void KelvraDevList1DeviceChange(TKelvraDevList* Sender, bool Arrived);
+
+    // ---- Messages (MainLog.cpp) ----
+    void MessageBoxInfoItem(QObject* Sender);
+    void MessageBoxErrorItem(QObject* Sender);
+
+    // ---- Channel grid (MainGrid.cpp) ----
+    enum TRecourceStatus : std::uint8_t { rsNone, rsProx, rsTouch, rsDis, rsClick };
+    // Draws cell (TX, RX) of GridBitmap with the bitmap Name.
+    void LoadImage(const QImage& Name, int TX, int RX, bool PrintText);
+    void RedrawChannelGrid();
+    const QImage& StateBitmap(TRecourceStatus State) const;
+    // Cell width and height of a grid image of that size: a tenth of the width and a fifteenth of the
+    // height, halves rounded to even.
+    static QSize GridCellSize(const QSize& Grid);
+
+    // ---- Window settings file ----
+    QString IniFilePath; // the window settings file; empty until the first activation has found it
+
+    // ---- Public images, bitmaps and label arrays ----
+    QImage GridBitmap;
+    QImage XYDrawBitmap;
+    QImage TestBitmap;
+    QImage WheelNone;
+    QImage WheelProx;
+    QImage WheelTouch;
+    std::array<QLabel*, 15> TxLabels{};
+    std::array<QLabel*, 10> RxLabels{};
+    std::array<std::array<QRect, 10>, 15> MatrixRect{}; // cell (Tx, Rx) within GridBitmap
+    std::array<std::array<TRecourceStatus, 10>, 15> FResources{};
+
+    // ---- Public properties of the state table ----
+    bool IsStreaming() const { return FIsStreaming; }
+    bool Closing() const { return FClosing; }
+    int MaxTxs() const { return FMaxTxs; }
+    int MaxRxs() const { return FMaxRxs; }
+    int DefTxSel() const { return FDefTxSel; }
+    int DefRxSel() const { return FDefRxSel; }
+    int TotalTxs() const { return FTotalTxs; }
+    int TotalRxs() const { return FTotalRxs; }
+    int TrackTxs() const { return FTrackTxs; }
+    int TrackRxs() const { return FTrackRxs; }
+    bool IC774() const { return FIC774; }
+    bool IC728() const { return FIC728; }
+    bool IC787() const { return FIC787; }
+    bool IC738() const { return FIC738; }
+    int MaxMultiTouches() const { return FMaxMultiTouches; }
+    bool ShowTips() const { return FShowTips; }
+    bool DoLog() const { return FDoLog; }
+    bool DeltaOnly() const { return FDeltaOnly; }
+    bool DoXYDraw() const { return FDoXYDraw; }
+    bool DoRGB() const { return FDoRGB; }
+    bool Do12Key() const { return FDo12Key; }
+    bool MouseCtrl() const { return FMouseCtrl; }
+    bool SupActive() const { return FSupActive; }
+    bool SupressXY() const { return FSupressXY; }
+    int MaxStrength() const { return FMaxStrength; }
+    const QString& AppVersion() const { return FAppVersion; }
+
+    // ---- State table ----
+    bool FIsStreaming = false;
+    bool FIsPaused = false;
+    bool FPowerOn = false;
+    bool FCTSetup = false;
+    bool FEventMode = false;
+    bool FValidFirmware = false;
+    bool FFirmwareCheck = true;
+    bool FUpdating = false;
+    bool FPD69 = false;
+    std::int32_t FProductID = 0;
+    std::uint32_t FFirmwareVersion = 0;
+    QString FInfoStr;
+    std::int32_t FMaxTxs = 0;
+    std::int32_t FMaxRxs = 0;
+    std::int32_t FDefTxSel = 0;
+    std::int32_t FDefRxSel = 0;
+    std::int32_t FTotalTxs = 0;
+    std::int32_t FTotalRxs = 0;
+    std::int32_t FTrackTxs = 0;
+    std::int32_t FTrackRxs = 0;
+    bool FIC774 = false;
+    bool FIC728 = false;
+    bool FIC787 = false;
+    bool FIC738 = false;
+    std::uint16_t FProductNum = 0;
+    std::uint16_t FProjectNum = 0;
+    std::uint16_t FVersionNum = 0;
+    std::int32_t FMaxMultiTouches = 20;
+    bool FClosing = false;
+    std::int32_t FSkipPacket = 0;
+    bool FGuiUpdate = false;
+    bool FLoadingSettings = true;
+    bool FSettingsError = false;
+    bool FReadDevice = false;
+    bool FLoadSettings = false;
+    bool FRealtime = false;
+    bool FDoLog = false;
+    bool FDeltaOnly = false;
+    bool FDoXYDraw = false;
+    bool FDoRGB = false;
+    bool FDo12Key = false;
+    bool FMouseCtrl = false;
+    bool FSupActive = false;
+    bool FSupressXY = false;
+    std::int32_t PRE_SNAP_SUP = 15;
+    std::int32_t AFT_SNAP_SUP = 25;
+    std::int32_t FSupCount = 15;
+    std::int32_t FMaxStrength = 300;
+    double FStrengthScaleX = 235.0 / 299.0;
+    double FStrengthScaleY = 20.0 - 235.0 / 299.0;
+    bool FShowTips = false;
+    bool FShownTips = false;
+    QString FSettingsFile;
+    QString FAddress = QStringLiteral("74");
+    QString FAppVersion;
+    bool FResetSizePos = false;
+    bool FSetupFormIni = true;
+
+    // Values the creation sets for the register panels, mouse control, grid, frame decoder and XY drawing.
+    std::uint8_t ProxSettings0 = 0x24;
+    std::uint8_t ProxSettings1 = 0x72;
+    std::uint8_t ProxSettings2 = 0x15;
+    std::uint8_t ProxSettings3 = 0x43;
+    std::uint8_t ControlSettings0 = 0;
+    std::uint8_t ControlSettings1 = 0;
+    std::uint8_t FilterSettings0 = 0;
+    std::uint8_t PMSetup0 = 0x40;
+    std::uint8_t PMTxHigh = 0x7F;
+    std::uint8_t PMTxLow = 0xFF;
+    std::uint8_t DbTouchClick = 0x44;
+    std::uint8_t DbProx = 0x44;
+    double FMouseBeta = 0.2;
+    std::int32_t FMouseDiv = 3;
+    std::int32_t FFirstDownID = -1;
+    std::int32_t FTapID = -1;
+    std::int32_t FSkipSample = 3;
+    bool FProxEvent = false;
+    bool FTouchEvent = false;
+    bool FSnapEvent = false;
+    bool FLPEvent = false;
+    bool FXYEvent = false;
+    std::array<std::int32_t, 21> PrevPosX{};
+    std::array<std::int32_t, 21> PrevPosY{};
+
+    // ---- Images and bitmaps of the channel cells and touch indicators ----
+    QImage FProxPNG, FTouchPNG, FNonePNG, FDisPNG, FClickPNG;
+    QImage FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG;
+    QImage FProxBMP, FTouchBMP, FNoneBMP, FDisBMP, FClickBMP;
+    QImage FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP;
+    std::int32_t FSettingsWidth = 0;
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Reads the window settings at an activation; false when that failed.
+    bool ReadWindowSettings();
+    void WriteWindowSettings();
+    // Places the controls that follow the window's edges.
+    void AnchorControls();
+    void SetMessagesPanelColor(std::uint32_t bgr);
+};
+
+extern TZRC774MainForm* ZRC774MainForm;

@@ -1,0 +1,19 @@
+// The event choice window of the data log: which chip events start a log row.
+#pragma once
+
+#include "ui_EventLogUnit.h"
+
+#include <QDialog>
+
+// One instance, EventLogForm, from start-up to exit; shown and hidden, never recreated.
+// A parentless dialog that belongs to the main window on the desktop (no taskbar button of its own). GUI thread only.
+class TEventLogForm : public QDialog, public Ui::TEventLogForm {
+    Q_OBJECT
+public:
+    TEventLogForm();
+    ~TEventLogForm() override;
+
+    void FormCreate(QObject* Sender);
+};
+
+extern TEventLogForm* EventLogForm;

@@ -67,8 +67,9 @@ TEST(StreamLayout, Table)
         for (const auto& [name, state] : got) {
             auto it = c.starts.find(name);
             EXPECT_EQ(state.first, it != c.starts.end()) << c.name << ": " << name;
-            if (it != c.starts.end())
+            if (it != c.starts.end()) {
                 EXPECT_EQ(state.second, it->second) << c.name << ": " << name;
+            }
         }
         for (std::size_t i = 0; i < bytes->size(); ++i) {
             auto it = c.markers.find(static_cast<int>(i));

@@ -51,6 +51,9 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     };
     KelvraHidTool1 = std::make_unique<TKelvraHidTool>();
     KelvraHidTool1->SetKelvraDevList(KelvraDevList1.get());
+    ZRC664Device1 = std::make_unique<TZRC664Device>();
+    ApplyFormFileValues(*ZRC664Device1);
+    ZRC664Device1->SetHIDTool(KelvraHidTool1.get());
 
     // The two list boxes as the window's layout sets them up.
     QFont devFont(QStringLiteral("Tahoma"));
@@ -389,9 +392,10 @@ void TZRC774MainForm::FormClose(QObject*)
     FClosing = true;
     // A running data log is stopped here through LogDataButtonClick (FDoLog).
     if (FIsStreaming && KelvraDevList1->HidDevices().Count > 0) {
-        // The scope's update timer stops and ZRC664Device1 stops streaming here, results not checked.
+        // The scope's update timer stops here once the scope is built.
+        ZRC664Device1->StopStreaming();
         FIsStreaming = false;
-        // ZRC664Device1 powers the chip off here, result not checked.
+        ZRC664Device1->PowerOff();
     }
     WriteWindowSettings();
 }

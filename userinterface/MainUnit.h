@@ -4,6 +4,7 @@
 #include "KvrListBox.h"
 #include "devicelink/KelvraDevList.h"
 #include "devicelink/KelvraHIDTool.h"
+#include "devicelink/KelvraZRC664.h"
 #include "devicelink/hid/Dispatcher.h"
 #include "devicelink/hid/HidBackend.h"
 #include "ui_MainUnit.h"
@@ -41,8 +42,8 @@ public:
     // ---- Device link ----
     std::unique_ptr<TKelvraDevList> KelvraDevList1;
     std::unique_ptr<TKelvraHidTool> KelvraHidTool1;
-    // The chip component ZRC664Device1 (HIDTool = KelvraHidTool1) is declared here, after the command
-    // component, so that it goes first at destruction; its three streaming events are handled below.
+    // Declared after the command component, so that it goes first at destruction.
+    std::unique_ptr<TZRC664Device> ZRC664Device1;
 
     // ---- Dongle acceptance (MainDongle.cpp) ----
     void KelvraDevList1DeviceChange(TKelvraDevList* Sender, bool Arrived);

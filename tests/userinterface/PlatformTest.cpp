@@ -63,7 +63,7 @@ TEST(HidBackendFactory, SimulatorBackendCarriesThePluggedDongle)
     const std::vector<hid::DeviceInfo> devices = backend->enumerate();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].vendorId, KelvraVendorID);
-    EXPECT_EQ(devices[0].productId, 0x0401);
+    EXPECT_EQ(devices[0].productId, 0x0102);
     EXPECT_EQ(devices[0].product, "Simulated UB844");
     EXPECT_EQ(devices[0].serialNumber, "SIM0001");
     EXPECT_TRUE(simulator->dongle()->plugged());

@@ -3,17 +3,27 @@
 
 #include "devicelink/KelvraDevList.h"
 #include "devicelink/hid/HidapiBackend.h"
+#include "simulator/SimulatedChip.h"
 
 #include <QtGlobal>
+
+#include <algorithm>
 
 std::shared_ptr<sim::SimulatedDongle> createSimulatedDongle(std::shared_ptr<hid::VirtualHidBus> bus)
 {
     sim::DongleIdentity identity;
     identity.vendorId = KelvraVendorID;
-    identity.productId = 0x0401;
+    identity.productId = 0x0102; // a UB844
     identity.product = "Simulated UB844";
     identity.serialNumber = "SIM0001";
     return sim::SimulatedDongle::create(std::move(bus), identity);
+}
+
+int simulatorReportRate()
+{
+    bool ok = false;
+    const int rate = qEnvironmentVariableIntValue("ZRC7XX_SIMULATOR_RATE", &ok);
+    return ok && rate > 0 ? std::min(rate, 1000) : 300;
 }
 
 SimulatorBackend::SimulatorBackend(hid::Dispatcher& dispatcher)
@@ -21,6 +31,9 @@ SimulatorBackend::SimulatorBackend(hid::Dispatcher& dispatcher)
       m_dongle(createSimulatedDongle(m_bus)),
       m_backend(std::make_unique<hid::VirtualHidBackend>(m_bus, dispatcher))
 {
+    // A chip with the moving-touch script behind it, streaming at a steady pace once the program starts it.
+    m_dongle->attachChip(std::make_shared<sim::SimulatedChip>());
+    m_dongle->setPacing(simulatorReportRate());
     // Plugged before the first scan, like a dongle that was already there when the program started.
     m_dongle->plug();
 }

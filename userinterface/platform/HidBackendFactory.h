@@ -8,8 +8,8 @@
 
 #include <memory>
 
-// The simulated dongle the program plugs in: vendor KelvraVendorID, product $0401, "Simulated UB844",
-// serial "SIM0001". Not plugged yet.
+// The simulated dongle the program plugs in: vendor KelvraVendorID, product $0102 (a UB844),
+// "Simulated UB844", serial "SIM0001". Not plugged yet.
 std::shared_ptr<sim::SimulatedDongle> createSimulatedDongle(std::shared_ptr<hid::VirtualHidBus> bus);
 
 // A virtual backend that owns its bus and the simulated dongle on it, so the simulator lives exactly as long
@@ -32,6 +32,9 @@ private:
     std::shared_ptr<sim::SimulatedDongle> m_dongle;
     std::unique_ptr<hid::VirtualHidBackend> m_backend; // declared last: stops before the dongle goes
 };
+
+// Streamed reports a second of the simulated dongle: ZRC7XX_SIMULATOR_RATE (1 to 1000), else 300.
+int simulatorReportRate();
 
 // True when the environment asks for the simulator.
 bool simulatorRequested();

@@ -293,6 +293,15 @@ std::uint16_t TKelvraHidTool::Exchange()
     return SendReceive(Send, Receive);
 }
 
+std::uint16_t TKelvraHidTool::Command(std::uint8_t command, std::initializer_list<int> params)
+{
+    Prepare(command, static_cast<std::uint8_t>(params.size()));
+    std::size_t at = 4;
+    for (int p : params)
+        Send[at++] = static_cast<std::uint8_t>(p);
+    return Exchange();
+}
+
 // ---- streaming ----
 
 bool TKelvraHidTool::CurrentDeviceStreams() const
@@ -444,52 +453,37 @@ std::uint16_t TKelvraHidTool::StopStreaming()
 
 std::uint16_t TKelvraHidTool::SetICType(TICType ICType)
 {
-    Prepare(0x01, 2);
-    Send[4] = 0;
-    Send[5] = WireCode(ICType);
-    return Exchange();
+    return Command(0x01, {0, WireCode(ICType)});
 }
 
 std::uint16_t TKelvraHidTool::SetICType(std::uint16_t ICType)
 {
-    Prepare(0x01, 2);
-    Send[4] = static_cast<std::uint8_t>(ICType >> 8);
-    Send[5] = static_cast<std::uint8_t>(ICType);
-    return Exchange();
+    return Command(0x01, {ICType >> 8, ICType});
 }
 
 std::uint16_t TKelvraHidTool::PowerOnDUT()
 {
-    Prepare(0x02, 0);
-    return Exchange();
+    return Command(0x02, {});
 }
 
 std::uint16_t TKelvraHidTool::PowerOffDUT()
 {
-    Prepare(0x03, 0);
-    return Exchange();
+    return Command(0x03, {});
 }
 
 std::uint16_t TKelvraHidTool::SetupComms(TCommsType CommsType, TCommsSpeed CommsSpeed)
 {
-    Prepare(0x05, 2);
-    Send[4] = WireCode(CommsType);
-    Send[5] = WireCode(CommsSpeed);
-    return Exchange();
+    return Command(0x05, {WireCode(CommsType), WireCode(CommsSpeed)});
 }
 
 std::uint16_t TKelvraHidTool::SetLSVoltage(TVoltageFollow VoltageFollow)
 {
-    Prepare(0x06, 1);
-    Send[4] = WireCode(VoltageFollow);
-    return Exchange();
+    return Command(0x06, {WireCode(VoltageFollow)});
 }
 
 std::uint16_t TKelvraHidTool::SetDUTVoltage(TDUTVoltage DUTVoltage)
 {
-    Prepare(0x07, 1);
-    Send[4] = WireCode(DUTVoltage);
-    return Exchange();
+    return Command(0x07, {WireCode(DUTVoltage)});
 }
 
 int TKelvraHidTool::VoltageCode12(double volts)
@@ -510,10 +504,7 @@ int TKelvraHidTool::VoltageCode8(double volts, double& selected)
 std::uint16_t TKelvraHidTool::SetDUTVoltage(double DUTVoltage)
 {
     const int d = VoltageCode12(DUTVoltage);
-    Prepare(0x07, 2);
-    Send[4] = static_cast<std::uint8_t>(d >> 4);
-    Send[5] = static_cast<std::uint8_t>((d & 0x0F) << 4);
-    return Exchange();
+    return Command(0x07, {d >> 4, (d & 0x0F) << 4});
 }
 
 std::uint16_t TKelvraHidTool::SetDUTVoltage(double DUTVoltage, double& SelectedVoltage)
@@ -632,29 +623,17 @@ std::uint16_t TKelvraHidTool::ConfigI2C(TI2CType I2CType, TPullUpResistors PullU
                                         std::uint8_t I2CDeviceAddress, TReadyPin ReadyPin,
                                         TI2CStopCommand I2CStopCommand, TI2CPolling I2CPolling)
 {
-    Prepare(0x0F, 6);
-    Send[4] = WireCode(I2CType);
-    Send[5] = WireCode(PullUpResistors);
-    Send[6] = I2CDeviceAddress;
-    Send[7] = WireCode(ReadyPin);
-    Send[8] = WireCode(I2CStopCommand);
-    Send[9] = WireCode(I2CPolling);
-    return Exchange();
+    return Command(0x0F, {WireCode(I2CType), WireCode(PullUpResistors), I2CDeviceAddress, WireCode(ReadyPin), WireCode(I2CStopCommand), WireCode(I2CPolling)});
 }
 
 std::uint16_t TKelvraHidTool::IOWrite(std::uint8_t IO, std::uint8_t State)
 {
-    Prepare(0x11, 2);
-    Send[4] = IO;
-    Send[5] = State;
-    return Exchange();
+    return Command(0x11, {IO, State});
 }
 
 std::uint16_t TKelvraHidTool::StopBitControl(TStopBitControl Control)
 {
-    Prepare(0x13, 1);
-    Send[4] = WireCode(Control);
-    return Exchange();
+    return Command(0x13, {WireCode(Control)});
 }
 
 std::uint16_t TKelvraHidTool::DetectRFModule(bool& Detected)
@@ -693,11 +672,5 @@ std::uint16_t TKelvraHidTool::WriteLongBuffer(std::uint8_t AddrSize, std::uint16
         if (result != 0)
             return result;
     }
-    Prepare(0x1D, 5);
-    Send[4] = AddrSize;
-    Send[5] = static_cast<std::uint8_t>(Address >> 8);
-    Send[6] = static_cast<std::uint8_t>(Address);
-    Send[7] = static_cast<std::uint8_t>(WriteSize >> 8);
-    Send[8] = static_cast<std::uint8_t>(WriteSize);
-    return Exchange();
+    return Command(0x1D, {AddrSize, Address >> 8, Address, WriteSize >> 8, WriteSize});
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 enum class TICType : std::uint8_t { it389, it380, it382, it367, it844 };
@@ -135,6 +136,8 @@ protected:
     void Prepare(std::uint8_t command, std::uint8_t length);
     // Runs Send through one exchange.
     std::uint16_t Exchange();
+    // One command whose length byte is the number of parameters, each sent as its low byte.
+    std::uint16_t Command(std::uint8_t command, std::initializer_list<int> params);
     // Sends bytes in reports of at most 32 parameter bytes (streaming start).
     // Data bytes (from reply byte 4) that the last reply carries, at most wanted.
     std::size_t ReplyDataBytes(std::size_t wanted) const;

@@ -19,16 +19,12 @@ std::uint16_t word(const TKvrByteArray& r, std::size_t at)
 
 std::uint16_t TKelvraHidTool::LogicType(TLogicType NewType)
 {
-    Prepare(0x01, 1);
-    Send[4] = WireCode(NewType);
-    return Exchange();
+    return Command(0x01, {WireCode(NewType)});
 }
 
 std::uint16_t TKelvraHidTool::PowerOnPSU()
 {
-    Prepare(0x02, 1);
-    Send[4] = 1;
-    return Exchange();
+    return Command(0x02, {1});
 }
 
 std::uint16_t TKelvraHidTool::GetStart(bool& Start)
@@ -43,43 +39,24 @@ std::uint16_t TKelvraHidTool::GetStart(bool& Start)
 
 std::uint16_t TKelvraHidTool::PowerOffPSU()
 {
-    Prepare(0x03, 1);
-    Send[4] = 1;
-    return Exchange();
+    return Command(0x03, {1});
 }
 
 std::uint16_t TKelvraHidTool::SendBins(std::uint8_t Bin1, std::uint8_t Bin2, std::uint8_t Bin3, std::uint8_t Bin4)
 {
-    Prepare(0x03, 4);
-    Send[4] = Bin1;
-    Send[5] = Bin2;
-    Send[6] = Bin3;
-    Send[7] = Bin4;
-    return Exchange();
+    return Command(0x03, {Bin1, Bin2, Bin3, Bin4});
 }
 
 std::uint16_t TKelvraHidTool::EnterTM(std::uint8_t StartupPulseTimeMSB, std::uint8_t StartupPulseTimeLSB,
                                       std::uint8_t PulseWidthMSB, std::uint8_t PulseWidthLSB, std::uint8_t StartState,
                                       std::uint8_t PulseCount, std::uint8_t MCLR_LowTime, std::uint8_t RDY_WaitTime)
 {
-    Prepare(0x04, 8);
-    Send[4] = StartupPulseTimeMSB;
-    Send[5] = StartupPulseTimeLSB;
-    Send[6] = PulseWidthMSB;
-    Send[7] = PulseWidthLSB;
-    Send[8] = StartState;
-    Send[9] = PulseCount;
-    Send[10] = MCLR_LowTime;
-    Send[11] = RDY_WaitTime;
-    return Exchange();
+    return Command(0x04, {StartupPulseTimeMSB, StartupPulseTimeLSB, PulseWidthMSB, PulseWidthLSB, StartState, PulseCount, MCLR_LowTime, RDY_WaitTime});
 }
 
 std::uint16_t TKelvraHidTool::EnterTM(std::uint8_t Address, std::uint8_t Data)
 {
-    Prepare(0x04, 2);
-    Send[4] = Address;
-    Send[5] = Data;
-    return Exchange();
+    return Command(0x04, {Address, Data});
 }
 
 std::uint16_t TKelvraHidTool::Comms_I2C_Custom_Speed(std::uint16_t Speed)
@@ -88,29 +65,18 @@ std::uint16_t TKelvraHidTool::Comms_I2C_Custom_Speed(std::uint16_t Speed)
     // Three bytes carry the speed in Hz; a larger one would reach the dongle as another speed.
     if (hz > 0xFFFFFFu)
         return kInvalidParameter;
-    Prepare(0x05, 5);
-    Send[4] = 4;
-    Send[5] = 4;
-    Send[6] = static_cast<std::uint8_t>(hz >> 16);
-    Send[7] = hi(hz);
-    Send[8] = lo(hz);
-    return Exchange();
+    return Command(0x05, {4, 4, lo(hz >> 16), hi(hz), lo(hz)});
 }
 
 std::uint16_t TKelvraHidTool::SetPSUVoltage(double DUTVoltage)
 {
     const int d = VoltageCode12(DUTVoltage); // held to 0..5.5 V
-    Prepare(0x07, 2);
-    Send[4] = static_cast<std::uint8_t>(d >> 4);
-    Send[5] = static_cast<std::uint8_t>((d & 0x0F) << 4 | 1);
-    return Exchange();
+    return Command(0x07, {d >> 4, (d & 0x0F) << 4 | 1});
 }
 
 std::uint16_t TKelvraHidTool::SetUBID(std::uint8_t UBID)
 {
-    Prepare(0x08, 1);
-    Send[4] = UBID;
-    return Exchange();
+    return Command(0x08, {UBID});
 }
 
 std::uint16_t TKelvraHidTool::GetTesterFWVersion(std::uint32_t& UBFWVersion, std::uint8_t& Build,
@@ -143,12 +109,7 @@ std::uint16_t TKelvraHidTool::IsTesterInit(bool& Init)
 std::uint16_t TKelvraHidTool::FuseBurnConnect(std::uint8_t BurnVoltage, std::uint8_t BurnTime, std::uint8_t BurnPin,
                                               std::uint8_t VDDState)
 {
-    Prepare(0x0E, 4);
-    Send[4] = BurnVoltage;
-    Send[5] = BurnTime;
-    Send[6] = BurnPin;
-    Send[7] = VDDState;
-    return Exchange();
+    return Command(0x0E, {BurnVoltage, BurnTime, BurnPin, VDDState});
 }
 
 std::uint16_t TKelvraHidTool::ConfigI2C(TI2CType I2CType, TPullUpResistors PullUpResistors,
@@ -156,15 +117,7 @@ std::uint16_t TKelvraHidTool::ConfigI2C(TI2CType I2CType, TPullUpResistors PullU
                                         TI2CStopCommand I2CStopCommand, TI2CPolling I2CPolling,
                                         TI2CAddressSize I2CAddressSize)
 {
-    Prepare(0x0F, 7);
-    Send[4] = WireCode(I2CType);
-    Send[5] = WireCode(PullUpResistors);
-    Send[6] = I2CDeviceAddress;
-    Send[7] = WireCode(ReadyPin);
-    Send[8] = WireCode(I2CStopCommand);
-    Send[9] = WireCode(I2CPolling);
-    Send[10] = WireCode(I2CAddressSize);
-    return Exchange();
+    return Command(0x0F, {WireCode(I2CType), WireCode(PullUpResistors), I2CDeviceAddress, WireCode(ReadyPin), WireCode(I2CStopCommand), WireCode(I2CPolling), WireCode(I2CAddressSize)});
 }
 
 std::uint16_t TKelvraHidTool::IORead(std::uint8_t IO, std::uint8_t& State)
@@ -209,27 +162,13 @@ std::uint16_t TKelvraHidTool::EventMode(bool Enabled, std::uint16_t WaitTime)
 
 std::uint16_t TKelvraHidTool::EventMode(std::uint8_t Mode, std::uint16_t Value1, std::uint16_t Value2)
 {
-    Prepare(0x1A, 5);
-    Send[4] = Mode;
-    Send[5] = hi(Value1);
-    Send[6] = lo(Value1);
-    Send[7] = hi(Value2);
-    Send[8] = lo(Value2);
-    return Exchange();
+    return Command(0x1A, {Mode, hi(Value1), lo(Value1), hi(Value2), lo(Value2)});
 }
 
 std::uint16_t TKelvraHidTool::EventMode(std::uint8_t Mode, std::uint16_t Value1, std::uint16_t Value2,
                                         std::uint16_t Value3)
 {
-    Prepare(0x1A, 7);
-    Send[4] = Mode;
-    Send[5] = hi(Value1);
-    Send[6] = lo(Value1);
-    Send[7] = hi(Value2);
-    Send[8] = lo(Value2);
-    Send[9] = hi(Value3);
-    Send[10] = lo(Value3);
-    return Exchange();
+    return Command(0x1A, {Mode, hi(Value1), lo(Value1), hi(Value2), lo(Value2), hi(Value3), lo(Value3)});
 }
 
 std::uint16_t TKelvraHidTool::InStreamingWrite(std::uint8_t DataLeng, std::uint8_t ChanNum, std::uint8_t ChanIndex,
@@ -247,26 +186,12 @@ std::uint16_t TKelvraHidTool::InStreamingWrite(std::uint8_t DataLeng, std::uint8
 
 std::uint16_t TKelvraHidTool::ReadLongBuffer(std::uint8_t Address, std::uint16_t ReadLength)
 {
-    Prepare(0x1E, 6);
-    Send[4] = 2;
-    Send[5] = 1;
-    Send[6] = 0;
-    Send[7] = Address;
-    Send[8] = hi(ReadLength);
-    Send[9] = lo(ReadLength);
-    return Exchange();
+    return Command(0x1E, {2, 1, 0, Address, hi(ReadLength), lo(ReadLength)});
 }
 
 std::uint16_t TKelvraHidTool::ReadLongBuffer(std::uint16_t Address, std::uint16_t ReadLength)
 {
-    Prepare(0x1E, 6);
-    Send[4] = 2;
-    Send[5] = 2;
-    Send[6] = hi(Address);
-    Send[7] = lo(Address);
-    Send[8] = hi(ReadLength);
-    Send[9] = lo(ReadLength);
-    return Exchange();
+    return Command(0x1E, {2, 2, hi(Address), lo(Address), hi(ReadLength), lo(ReadLength)});
 }
 
 std::uint16_t TKelvraHidTool::Config1WireBus(std::uint8_t Param1, bool Param2, std::uint8_t Param3,
@@ -295,43 +220,23 @@ std::uint16_t TKelvraHidTool::Config1WireBus(std::uint8_t Param1, bool Param2, s
 std::uint16_t TKelvraHidTool::TesterStamp(std::uint16_t Year, std::uint8_t Month, std::uint8_t Day,
                                           std::uint8_t Hour, std::uint8_t Minute, std::uint8_t Second)
 {
-    Prepare(0x2E, 7);
-    Send[4] = hi(Year);
-    Send[5] = lo(Year);
-    Send[6] = Month;
-    Send[7] = Day;
-    Send[8] = Hour;
-    Send[9] = Minute;
-    Send[10] = Second;
-    return Exchange();
+    return Command(0x2E, {hi(Year), lo(Year), Month, Day, Hour, Minute, Second});
 }
 
 std::uint16_t TKelvraHidTool::InitTester(std::uint32_t Version, std::uint8_t Build, std::uint8_t AlphaBeta,
                                          std::uint16_t ProductNumber)
 {
-    Prepare(0x2F, 8);
-    Send[4] = static_cast<std::uint8_t>(Version >> 24);
-    Send[5] = static_cast<std::uint8_t>(Version >> 16);
-    Send[6] = hi(Version);
-    Send[7] = lo(Version);
-    Send[8] = Build;
-    Send[9] = AlphaBeta;
-    Send[10] = hi(ProductNumber);
-    Send[11] = lo(ProductNumber);
-    return Exchange();
+    return Command(0x2F, {lo(Version >> 24), lo(Version >> 16), hi(Version), lo(Version), Build, AlphaBeta, hi(ProductNumber), lo(ProductNumber)});
 }
 
 std::uint16_t TKelvraHidTool::DeInitTester()
 {
-    Prepare(0x2F, 0);
-    return Exchange();
+    return Command(0x2F, {});
 }
 
 std::uint16_t TKelvraHidTool::PassReply(bool Retest)
 {
-    Prepare(0x30, 1);
-    Send[4] = Retest ? 1 : 0;
-    return Exchange();
+    return Command(0x30, {Retest ? 1 : 0});
 }
 
 std::uint16_t TKelvraHidTool::GetChecksums(std::uint16_t& ProgramChecksum, std::uint16_t& EepromChecksum)
@@ -358,16 +263,12 @@ std::uint16_t TKelvraHidTool::LoadBuffer(std::uint16_t Address, std::uint8_t Dat
 
 std::uint16_t TKelvraHidTool::SwimProgram(std::uint16_t Address)
 {
-    Prepare(0x42, 2);
-    Send[4] = hi(Address);
-    Send[5] = lo(Address);
-    return Exchange();
+    return Command(0x42, {hi(Address), lo(Address)});
 }
 
 std::uint16_t TKelvraHidTool::SwimEnterTM()
 {
-    Prepare(0x43, 0);
-    return Exchange();
+    return Command(0x43, {});
 }
 
 std::uint16_t TKelvraHidTool::WOTF(std::uint8_t DataLength, std::uint32_t Address, const TKvrByteArray& Data)
@@ -398,8 +299,7 @@ std::uint16_t TKelvraHidTool::ROTF(std::uint8_t DataLength, std::uint32_t Addres
 
 std::uint16_t TKelvraHidTool::SwimEntry()
 {
-    Prepare(0x50, 0);
-    return Exchange();
+    return Command(0x50, {});
 }
 
 std::uint16_t TKelvraHidTool::SwimExit(std::uint16_t& ProgramChecksum, std::uint16_t& EepromChecksum)
@@ -432,26 +332,17 @@ std::uint16_t TKelvraHidTool::Swim_GetCRC(std::uint16_t& CRC)
 
 std::uint16_t TKelvraHidTool::SelectDUT(std::uint8_t DUTNumber)
 {
-    Prepare(0x81, 1);
-    Send[4] = DUTNumber;
-    return Exchange();
+    return Command(0x81, {DUTNumber});
 }
 
 std::uint16_t TKelvraHidTool::SetRelaySelection(std::uint8_t RelayMSB, std::uint8_t RelayLSB)
 {
-    Prepare(0x82, 2);
-    Send[4] = RelayMSB;
-    Send[5] = RelayLSB;
-    return Exchange();
+    return Command(0x82, {RelayMSB, RelayLSB});
 }
 
 std::uint16_t TKelvraHidTool::SetSelectedRelays(std::uint8_t RelayBank, std::uint8_t RelayMSB, std::uint8_t RelayLSB)
 {
-    Prepare(0x83, 3);
-    Send[4] = RelayBank;
-    Send[5] = RelayMSB;
-    Send[6] = RelayLSB;
-    return Exchange();
+    return Command(0x83, {RelayBank, RelayMSB, RelayLSB});
 }
 
 std::uint16_t TKelvraHidTool::GetSelectedRelays(std::uint8_t RelayBank, std::uint8_t& RelayMSB, std::uint8_t& RelayLSB)
@@ -470,15 +361,12 @@ std::uint16_t TKelvraHidTool::GetSelectedRelays(std::uint8_t RelayBank, std::uin
 
 std::uint16_t TKelvraHidTool::SetLED(TLedColor LedColor)
 {
-    Prepare(0xC1, 1);
-    Send[4] = WireCode(LedColor);
-    return Exchange();
+    return Command(0xC1, {WireCode(LedColor)});
 }
 
 std::uint16_t TKelvraHidTool::UB844HwCheck()
 {
-    Prepare(0xC2, 0);
-    return Exchange();
+    return Command(0xC2, {});
 }
 
 std::uint16_t TKelvraHidTool::AddOnCheck(std::uint8_t& AddOnBoard)
@@ -509,21 +397,17 @@ std::uint16_t TKelvraHidTool::SetDataTime(std::uint16_t Year, std::uint8_t Month
 
 std::uint16_t TKelvraHidTool::SetHaltCharge(bool Enabled)
 {
-    Prepare(0xD1, 1);
-    Send[4] = Enabled ? 1 : 0;
-    return Exchange();
+    return Command(0xD1, {Enabled ? 1 : 0});
 }
 
 std::uint16_t TKelvraHidTool::SoftReset()
 {
-    Prepare(0xFE, 0);
-    return Exchange();
+    return Command(0xFE, {});
 }
 
 std::uint16_t TKelvraHidTool::EnterDFU()
 {
-    Prepare(0xFF, 0);
-    return Exchange();
+    return Command(0xFF, {});
 }
 
 void TKelvraHidTool::ShowSelectedDevice()

@@ -1,23 +1,318 @@
-// The main window's answer to a change of the connected dongles: the dongle list is shown again.
+// The main window's answer to a change of the connected dongles: which dongle it works with, whether its
+// firmware is recent enough, and which controls may be used; and the look-up of the maker's firmware updater.
 #include "MainUnit.h"
+
+#include "devicelink/HIDToolsErrorCodes.h"
+#include "platform/UpdaterRegistry.h"
+#include "windows/ChannelSetupUnit.h"
+#include "windows/Demo12KeyUnit.h"
+#include "windows/MouseUnit.h"
+#include "windows/RGBUnit.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kUpdaterProgram = QStringLiteral("/Kelvra Brantel.exe");
+const QString kMinVerFile = QStringLiteral("/minver.ini");
+
+bool IsUsableProductID(std::uint16_t id)
+{
+    switch (id) {
+    case 0x0102: case 0x0103: case 0x0105: case 0x0108: case 0x0407:
+        return true;
+    default:
+        return (id >> 8) == 0x01;
+    }
+}
+
+QString Hex4(unsigned value)
+{
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+void TZRC774MainForm::CheckUpdaterInstalled()
+{
+    // 1. An unreadable entry counts as no updater; no matching entry leaves what was found before.
+    const std::optional<UpdaterRegistryEntry> entry = readUpdaterRegistry();
+    if (!entry) {
+        FUpdaterInstalled = false;
+    } else if (entry->found) {
+        FUpdaterPath = entry->installDir;
+        FUpdaterInstalled = !FUpdaterPath.isEmpty() && QFileInfo::exists(FUpdaterPath + kUpdaterProgram);
+    }
+    // 2., 3. Without the updater the minimum versions the program ships stand in, so that a dongle is still
+    // checked (and not refused for want of a file).
+    QString minVerPath;
+    if (FUpdaterInstalled)
+        minVerPath = FUpdaterPath + kMinVerFile;
+    else
+        minVerPath = ShippedMinVerFile();
+    FCheckVer = false;
+    if (QFileInfo::exists(minVerPath)) {
+        if (const std::optional<TMinVer> minVer = ReadMinVerFile(minVerPath)) {
+            FMinVer = *minVer;
+            FCheckVer = true;
+        }
+    }
+}
 
 void TZRC774MainForm::KelvraDevList1DeviceChange(TKelvraDevList*, bool)
 {
+    if (FInDeviceChange) {
+        FDeviceChangePending = true;
+        return;
+    }
+    FInDeviceChange = true;
+    do {
+        FDeviceChangePending = false;
+        DeviceChange();
+    } while (FDeviceChangePending);
+    FInDeviceChange = false;
+}
+
+void TZRC774MainForm::SetDongleButtonsEnabled(bool Enabled)
+{
+    StartButton->setEnabled(Enabled);
+    StreamSetupButton->setEnabled(Enabled);
+    PowerButton->setEnabled(Enabled);
+}
+
+void TZRC774MainForm::DeviceChange()
+{
+    // 1.
     DevListBox->KvrClear();
     FCTSetup = false;
     FPD69 = false;
     const TUBData& devices = KelvraDevList1->HidDevices();
-    if (devices.Count == 0) {
-        if (!FUpdating)
-            MessageBox->KvrAddItem(QStringLiteral("No compatible device(s) connected!"), TKvrItemType::aError);
-    } else {
-        // Selection, firmware check and the dongle's controls follow here, before the names are listed.
+    const auto listNames = [this, &devices] {
         QStringList names;
         for (const std::string& name : devices.Name)
             names << QString::fromStdString(name);
         DevListBox->KvrAddStrings(names, TKvrItemType::aInfo);
+    };
+
+    std::uint16_t supplyProductID = 0;
+    if (devices.Count == 0) {
+        // 2.
+        if (FIsStreaming || FIsPaused) {
+            ResetStreamingState();
+            MessageBox->KvrAddItem(QStringLiteral("Streaming device disconnected!"), TKvrItemType::aError);
+        }
+        if (!FUpdating)
+            MessageBox->KvrAddItem(QStringLiteral("No compatible device(s) connected!"), TKvrItemType::aError);
+    } else {
+        // 3.
+        FValidFirmware = true;
+        if (!FUpdaterInstalled)
+            CheckUpdaterInstalled();
+
+        // 4.
+        bool relisting = false;
+        if (KelvraHidTool1->DeviceSelected()) {
+            if (KelvraHidTool1->ReselectDevice()) {
+                relisting = true;
+            } else {
+                FInfoStr.clear();
+                if (FIsStreaming || FIsPaused) {
+                    ResetStreamingState();
+                    MessageBox->KvrAddItem(QStringLiteral("Streaming device disconnected!"), TKvrItemType::aError);
+                }
+                KelvraHidTool1->SetCurrentDevice(0);
+            }
+        } else {
+            KelvraHidTool1->SetCurrentDevice(0);
+        }
+
+        // 5.
+        const std::uint16_t productID = KelvraHidTool1->ProductID();
+        if (!IsUsableProductID(productID)) {
+            listNames();
+            DevListBox->KvrSetItemIndex(0);
+            SetDongleButtonsEnabled(false);
+            FValidFirmware = false;
+            return;
+        }
+
+        // 6.
+        bool rfModule = false;
+        bool rfError = false;
+        if (!relisting) {
+            MessageBox->KvrAddItem(QStringLiteral("Compatible device(s) detected"), TKvrItemType::aInfo);
+            // Shown before the next command blocks; painting only, no other event is handled here.
+            MessageBox->viewport()->repaint();
+            if (productID != 0x0407) {
+                const std::uint16_t result = KelvraHidTool1->DetectRFModule(rfModule);
+                if (rfModule)
+                    MessageBox->KvrAddItem(QStringLiteral("RF module detected"), TKvrItemType::aInfo);
+                if (result != 0 && (result & 0xFF) != 0xFF) {
+                    AddError(result);
+                    rfError = true;
+                }
+            }
+        }
+
+        // 7.
+        if (productID == 0x0407) {
+            KelvraHidTool1->SetCurrentDevice(2);
+            FPD69 = true;
+        }
+        listNames();
+        if (rfModule)
+            DevListBox->SetItem(0, QStringLiteral(" Kelvra - WL344"));
         DevListBox->KvrSetItemIndex(0);
+        if (relisting)
+            return;
+
+        // 8.
+        bool checked = false;
+        if (FFirmwareCheck && !rfError) {
+            checked = true;
+            FProductID = rfModule ? 0x0104 : productID;
+            if (!FCheckVer) {
+                MessageBox->KvrAddItem(QString(), TKvrItemType::aError);
+                MessageBox->KvrAddItem(QStringLiteral("Error checking USB Dongle firmware version!"), TKvrItemType::aError);
+                MessageBox->KvrAddItem(QString(), TKvrItemType::aError);
+                SetDongleButtonsEnabled(false);
+                FValidFirmware = false;
+                ShowMessage(DialogService::Kind::Error,
+                            QStringLiteral("Error checking USB Dongle firmware version!\n"
+                                           "Please reinstall the application or contact Kelvra for support."));
+                return;
+            }
+            if (const std::optional<std::int32_t> minimum = MinimumForClass(FProductID, FMinVer)) {
+                const std::uint16_t result = KelvraHidTool1->GetUBFWVersion(FFirmwareVersion);
+                if (result != 0) {
+                    AddError(result);
+                } else if (FirmwareOutdated(FProductID, FFirmwareVersion, *minimum)) {
+                    MessageBox->KvrAddItem(QStringLiteral("USB Dongle firmware is outdated!"), TKvrItemType::aError);
+                    DevListBox->SetItem(0, DevListBox->Item(0) + QStringLiteral("  -  OUTDATED"));
+                    SetDongleButtonsEnabled(false);
+                    FValidFirmware = false;
+                    if (!FUpdaterInstalled) {
+                        ShowMessage(DialogService::Kind::Warning,
+                                    QStringLiteral("The connected USB Dongle firmware is outdated!"));
+                    } else if (!FUpdating) {
+                        const DialogService::Button answer =
+                            ShowMessage(DialogService::Kind::Warning,
+                                        QStringLiteral("The connected USB Dongle firmware is outdated!\n\n"
+                                                       "Do you want to update the firmware now?"),
+                                        DialogService::Yes | DialogService::No);
+                        if (answer == DialogService::Yes) {
+                            if (FProductID == 0x0104)
+                                ShowMessage(DialogService::Kind::Warning,
+                                            QStringLiteral("Please turn off the RF Module and connect it directly to "
+                                                           "the USB cable, click 'OK' to continue..."));
+                            if (launchProgram(FUpdaterPath + kUpdaterProgram)) {
+                                FUpdating = true;
+                                MessageBox->KvrAddItem(QStringLiteral("Updating Firmware..."), TKvrItemType::aInfo);
+                            }
+                        }
+                    }
+                } else {
+                    if (FUpdating) {
+                        FUpdating = false;
+                        MessageBox->KvrAddItem(QStringLiteral("Firmware update completed"), TKvrItemType::aInfo);
+                    }
+                    SetDongleButtonsEnabled(true);
+                }
+            } else if (FProductID == 0x0407) {
+                SetDongleButtonsEnabled(true);
+            } else {
+                SetDongleButtonsEnabled(true);
+                ShowMessage(DialogService::Kind::Warning,
+                            QStringLiteral("The connected Configuration Tool might not be fully supported by this "
+                                           "application!"));
+            }
+        } else {
+            SetDongleButtonsEnabled(true);
+        }
+
+        // 9.
+        if (checked) {
+            RebuildToolTips();
+            const QString hex = QString::number(FFirmwareVersion, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            FInfoStr = QStringLiteral("Firmware Version : ") + hex.left(2) + QStringLiteral(".") + hex.mid(2, 2);
+            if (!rfModule) {
+                FInfoStr += QStringLiteral("\rVendor ID : ") + Hex4(KelvraHidTool1->VendorID()) +
+                            QStringLiteral("\rProduct ID : ") + Hex4(KelvraHidTool1->ProductID()) +
+                            QStringLiteral("\rSerial Number : ") + QString::fromStdString(KelvraHidTool1->SerialNumber());
+            }
+        }
+        // The dongle selected now, not a class left from an earlier one.
+        if (KelvraHidTool1->ProductID() == 0x0101) {
+            MessageBox->KvrAddItem(QStringLiteral("The UB384 is not supported by the application!"), TKvrItemType::aError);
+            ShowMessage(DialogService::Kind::Warning, QStringLiteral("The UB384 is not supported by this application!"));
+            SetDongleButtonsEnabled(false);
+        }
+        supplyProductID = KelvraHidTool1->ProductID();
     }
+
+    // 10.
+    QPushButton* writeComp = ChannelSetupForm != nullptr ? ChannelSetupForm->WriteCompButton : nullptr;
+    if (supplyProductID == 0x0102 || supplyProductID == 0x0103) {
+        if (writeComp != nullptr)
+            writeComp->setEnabled(false);
+        if (VoltageCombo->currentIndex() != 0) {
+            VoltageCombo->setCurrentIndex(0);
+            VoltageComboClick(VoltageCombo);
+        }
+        VoltageCombo->setEnabled(false);
+    } else {
+        VoltageCombo->setEnabled(true);
+        if (writeComp != nullptr)
+            writeComp->setEnabled(true);
+    }
+
+    // 11.
     if (MessagesCategory->collapsed())
         MessagesCategory->Expand();
+}
+
+void TZRC774MainForm::ResetStreamingState()
+{
+    FIsStreaming = false;
+    FIsPaused = false;
+    FPowerOn = false;
+    FCTSetup = false;
+    StartButton->setText(QStringLiteral("Start"));
+    PowerButton->setText(QStringLiteral("Power On"));
+    PauseButton->setText(QStringLiteral("Pause"));
+    PauseButton->setEnabled(false);
+    Setdeviceaddress1->setEnabled(true);
+    CloseStreamWindows();
+}
+
+void TZRC774MainForm::CloseStreamWindows()
+{
+    for (QWidget* window : {static_cast<QWidget*>(ChannelSetupForm), static_cast<QWidget*>(Demo12KeyForm),
+                            static_cast<QWidget*>(MouseForm), static_cast<QWidget*>(RGBForm)}) {
+        if (window != nullptr && window->isVisible())
+            window->close();
+    }
+    for (QPushButton* button : {ChannelSetupButton, Demo12KeyButton, MouseCtrlButton, SD69DemoButton, PD69DemoButton,
+                                WheelButton, TrackpadButton})
+        button->setEnabled(false);
+    ExportH->setEnabled(false);
+}
+
+void TZRC774MainForm::AddError(std::uint16_t Code)
+{
+    MessageBox->KvrAddItem(QString::fromStdString(GetErrorText(Code)), TKvrItemType::aError);
+}
+
+DialogService::Button TZRC774MainForm::ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons)
+{
+    const QString title = Kind == DialogService::Kind::Error ? QStringLiteral("Error") : QStringLiteral("Warning");
+    return dialogService().messageBox(this, Kind, title, Text, Buttons);
+}
+
+void TZRC774MainForm::RebuildToolTips()
+{
+}
+
+void TZRC774MainForm::VoltageComboClick(QObject*)
+{
 }

@@ -30,7 +30,6 @@ namespace {
 
 const QString kMainSection = QStringLiteral("MainForm");
 const QString kMakerLine = QStringLiteral("Kelvra Trackpad Controllers");
-const QString kMakerSite = QStringLiteral("www.kelvra.example");
 
 // Height of a grid header label; the grid starts one and a half labels below the panel's top, so that
 // a Tx label placed half a cell plus its own height down a row sits in the row's middle.
@@ -54,6 +53,19 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     ZRC664Device1 = std::make_unique<TZRC664Device>();
     ApplyFormFileValues(*ZRC664Device1);
     ZRC664Device1->SetHIDTool(KelvraHidTool1.get());
+    ZRC664Device1->OnStreaming = [this](std::uint16_t Size, std::uint8_t HIDToolID, const std::uint8_t* Data) {
+        ZRC664Device1Streaming(Size, HIDToolID, Data);
+    };
+
+    ProcessTimer = new QTimer(this);
+    ProcessTimer->setInterval(25);
+    connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(StartButton); });
+    connect(PauseButton, &QPushButton::clicked, this, [this] { PauseButtonClick(PauseButton); });
+    connect(PowerButton, &QPushButton::clicked, this, [this] { PowerButtonClick(PowerButton); });
+    connect(StreamSetupButton, &QPushButton::clicked, this, [this] { StreamSetupButtonClick(StreamSetupButton); });
+    QPalette snapPalette = SnapLabel->palette();
+    snapPalette.setColor(QPalette::WindowText, ColorFromBGR(0x00C600));
+    SnapLabel->setPalette(snapPalette);
 
     // The two list boxes as the window's layout sets them up.
     QFont devFont(QStringLiteral("Tahoma"));
@@ -218,7 +230,13 @@ void TZRC774MainForm::FormCreate(QObject*)
     GridImage->showImage(&GridBitmap);
     // 15.
     FLoadingSettings = false;
-    // 16. The look-up of the maker's firmware updater (CheckUpdaterInstalled) comes last here.
+    // 16.
+    CheckUpdaterInstalled();
+}
+
+QString TZRC774MainForm::MakerSite()
+{
+    return QStringLiteral("www.kelvra.example");
 }
 
 bool TZRC774MainForm::ReadWindowSettings()
@@ -277,7 +295,7 @@ void TZRC774MainForm::FormActivate(QObject*)
     if (AboutDialog != nullptr) {
         AboutDialog->InfoLabel->setText(QStringLiteral("ZRC7XX Trackpad GUI \nVersion ") + FAppVersion +
                                         QStringLiteral("\n") + kMakerLine);
-        AboutDialog->SiteLabel->setText(kMakerSite);
+        AboutDialog->SiteLabel->setText(MakerSite());
     }
 }
 

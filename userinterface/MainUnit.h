@@ -1,12 +1,15 @@
 // The trackpad main window: its controls, the device link it owns, its state and the lifecycle handlers.
 #pragma once
 
+#include "FrameLayoutSnapshot.h"
 #include "KvrListBox.h"
+#include "MinVersion.h"
 #include "devicelink/KelvraDevList.h"
 #include "devicelink/KelvraHIDTool.h"
 #include "devicelink/KelvraZRC664.h"
 #include "devicelink/hid/Dispatcher.h"
 #include "devicelink/hid/HidBackend.h"
+#include "platform/DialogService.h"
 #include "ui_MainUnit.h"
 
 #include <QImage>
@@ -14,6 +17,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -46,7 +50,48 @@ public:
     std::unique_ptr<TZRC664Device> ZRC664Device1;
 
     // ---- Dongle acceptance (MainDongle.cpp) ----
+    // Never runs inside itself: a change reported while it runs (from a message box's event loop) makes it
+    // run once more when it is done.
     void KelvraDevList1DeviceChange(TKelvraDevList* Sender, bool Arrived);
+    void CheckUpdaterInstalled();
+    bool FUpdaterInstalled = false;
+    QString FUpdaterPath;
+    bool FCheckVer = false;
+    TMinVer FMinVer;
+
+    // ---- Chip identification (MainIdentify.cpp) ----
+    // Reads the chip's version block and lists it; unless ShowOnly, applies the model. False: the chip is
+    // not usable and streaming must not start.
+    bool IdentifyDevice(bool ShowOnly);
+
+    // ---- Start, pause and power (MainStreaming.cpp) ----
+    void StartButtonClick(QObject* Sender);
+    void PauseButtonClick(QObject* Sender);
+    void PowerButtonClick(QObject* Sender);
+    void StreamSetupButtonClick(QObject* Sender);
+    // Sends the current layout again while streaming (stop, length, start).
+    void RestartStreaming();
+    void StopAndPowerOff();
+    // The layout, totals and touch maximum the running stream was started with; taken at every successful
+    // start, resume and restart. Frames are decoded with this, never with a layout recomputed since.
+    FrameLayoutSnapshot FStreamSnapshot;
+    QTimer* ProcessTimer = nullptr; // 25 ms; shows the off-screen bitmaps while streaming
+    bool FAckReset = false;
+
+    // ---- Frame decoder (MainFrameDecoder.cpp) ----
+    // Handler of ZRC664Device1.OnStreaming: every complete frame of the stream.
+    void ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HIDToolID, const std::uint8_t* Data);
+    long long FFramesReceived = 0; // frames handed to the handler since creation
+
+    // ---- Steps of components and windows built later (empty until then) ----
+    void RebuildToolTips();                // ToolTipManager1.RebuildToolTips
+    void VoltageComboClick(QObject* Sender); // applies the supply voltage chosen in VoltageCombo
+    void LoadDefaultSetup();               // the chip's default settings into every setting control
+    void ChannelSetupStartupSetup();       // ChannelSetupForm.StartupSetup at the start of streaming
+    void StopScopeUpdateTimer();           // the scope window's update timer off
+
+    // The maker's web address, as the about box and the firmware warnings show it.
+    static QString MakerSite();
 
     // ---- Messages (MainLog.cpp) ----
     void MessageBoxInfoItem(QObject* Sender);
@@ -207,6 +252,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void DeviceChange();
+    // The streaming state after the streaming dongle was lost; no command is sent.
+    void ResetStreamingState();
+    void SetDongleButtonsEnabled(bool Enabled);
+    // Closes the windows fed by the stream and disables their buttons and the header export.
+    void CloseStreamWindows();
+    // Power-off branch of the power button.
+    void PowerOffChip();
+    // Sends the layout's length and set-up bytes and starts the stream; takes the snapshot on success.
+    std::uint16_t SendLayoutAndStart(bool ShowLength);
+    void AddError(std::uint16_t Code);
+    DialogService::Button ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons = DialogService::Ok);
+    bool FInDeviceChange = false;
+    bool FDeviceChangePending = false;
+
     // Reads the window settings at an activation; false when that failed.
     bool ReadWindowSettings();
     void WriteWindowSettings();

@@ -1,0 +1,294 @@
+// The main window's control buttons: start and stop, pause and resume, the chip's supply, the restart of
+// streaming after a layout change, and the stop and power-off every failed start ends with.
+#include "MainUnit.h"
+
+#include "StreamSetupUnit.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const QString kStart = QStringLiteral("Start");
+const QString kStop = QStringLiteral("Stop");
+const QString kPause = QStringLiteral("Pause");
+const QString kResume = QStringLiteral("Resume");
+const QString kPowerOn = QStringLiteral("Power On");
+const QString kPowerOff = QStringLiteral("Power Off");
+const QString kUnableToStart = QStringLiteral("Unable to start device streaming!");
+
+} // namespace
+
+std::uint16_t TZRC774MainForm::SendLayoutAndStart(bool ShowLength)
+{
+    const TStreamSetupForm& setup = *StreamSetupForm;
+    std::uint16_t result = KelvraHidTool1->SetLongStreamingLength(static_cast<std::uint16_t>(setup.StreamLength()));
+    if (ShowLength)
+        Label61->setText(QString::number(setup.StreamLength()));
+    if (result != 0)
+        return result;
+    result = KelvraHidTool1->StartLongStreaming(setup.StreamBytes());
+    if (result == 0)
+        FStreamSnapshot = TakeFrameLayoutSnapshot(setup.Layout(), FTotalTxs, FTotalRxs, FMaxMultiTouches);
+    return result;
+}
+
+void TZRC774MainForm::StartButtonClick(QObject*)
+{
+    if (StartButton->text() == kStop) {
+        // The update timer of this window is never armed, so there is none to stop here.
+        PowerButton->setText(kPowerOff);
+        PowerOffChip();
+        CloseStreamWindows();
+        return;
+    }
+
+    // 1. Results not looked at: the dongle may not stream or power anything yet.
+    KelvraHidTool1->StopStreaming();
+    KelvraHidTool1->PowerOnDUT();
+    KelvraHidTool1->StopBitControl(TStopBitControl::sbOff);
+    KelvraHidTool1->StopBitControl(TStopBitControl::sbRestore);
+    // 2.
+    FReadDevice = ReadOnStartCheck->isChecked() && !FPowerOn;
+    // 3.
+    if (!FCTSetup) {
+        const std::uint16_t result = ZRC664Device1->SetupUB();
+        if (result != 0) {
+            AddError(result);
+            StopAndPowerOff();
+            ShowMessage(DialogService::Kind::Warning, kUnableToStart);
+            return;
+        }
+        FCTSetup = true;
+    }
+    // 4. A chip that was powered is switched off and on again.
+    if (FPowerOn) {
+        KelvraHidTool1->PowerOffDUT();
+        FPowerOn = false;
+    }
+    ZRC664Device1->PowerOn();
+    if (PowerButton->text() == kPowerOn)
+        PowerButton->setText(kPowerOff);
+    FPowerOn = true;
+    // 5. The chip needs this long after power-up before it answers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // 6.
+    if (!IdentifyDevice(false))
+        return;
+    // 7.
+    FTotalTxs = FDefTxSel;
+    FTotalRxs = FDefRxSel;
+    FTrackTxs = FDefTxSel;
+    FTrackRxs = FDefRxSel;
+    // 8. The layout is computed again from the totals and touch maximum just set, so the first frame is
+    // read with the layout that is sent.
+    if (FReadDevice)
+        LoadDefaultSetup();
+    StreamSetupForm->SetupStreaming();
+    // 9.
+    const std::uint16_t result = SendLayoutAndStart(false);
+    if (result != 0) {
+        AddError(result);
+        StopAndPowerOff();
+        ShowMessage(DialogService::Kind::Warning, kUnableToStart);
+        return;
+    }
+    // 10.
+    if (!FRealtime)
+        ProcessTimer->start();
+    // 11.
+    if (LoadSettingsCheck->isChecked())
+        FLoadSettings = true;
+    // 12.
+    MessageBox->KvrAddItem(QStringLiteral("Device streaming started"), TKvrItemType::aInfo);
+    FIsStreaming = true;
+    StartButton->setText(kStop);
+    PauseButton->setEnabled(true);
+    ChannelSetupButton->setEnabled(true);
+    Setdeviceaddress1->setEnabled(false);
+    ExportH->setEnabled(true);
+    // 13.
+    if (FIC774) {
+        Demo12KeyButton->setEnabled(true);
+        WheelButton->setEnabled(true);
+        TrackpadButton->setEnabled(true);
+        SD69DemoButton->setEnabled(true);
+    }
+    // 14.
+    MouseCtrlButton->setEnabled(!FPD69);
+    PD69DemoButton->setEnabled(true);
+    // 15.
+    ChannelSetupStartupSetup();
+}
+
+void TZRC774MainForm::PauseButtonClick(QObject*)
+{
+    if (PauseButton->text() == kPause) {
+        FIsStreaming = false;
+        ProcessTimer->stop();
+        PauseButton->setText(kResume);
+        const std::uint16_t result = ZRC664Device1->StopStreaming();
+        if (result != 0) {
+            AddError(result);
+            // The device link lets go of the dongle's stream before it sends the stop, so no frame reaches
+            // the window any more whatever the dongle answered: the window shows the pause it is in, from
+            // which Resume, Stop and Power Off all work.
+            FIsPaused = true;
+            return;
+        }
+        MessageBox->KvrAddItem(QStringLiteral("Device streaming paused"), TKvrItemType::aInfo);
+        FIsPaused = true;
+        return;
+    }
+
+    StreamSetupForm->SetupStreaming();
+    const std::uint16_t result = SendLayoutAndStart(false);
+    if (result != 0) {
+        AddError(result);
+        StopAndPowerOff();
+        ShowMessage(DialogService::Kind::Warning, kUnableToStart);
+        return;
+    }
+    if (!FRealtime)
+        ProcessTimer->start();
+    MessageBox->KvrAddItem(QStringLiteral("Device streaming resumed"), TKvrItemType::aInfo);
+    FIsStreaming = true;
+    PauseButton->setText(kPause);
+    FIsPaused = false;
+}
+
+void TZRC774MainForm::PowerOffChip()
+{
+    // 1.
+    FIsPaused = false;
+    StopScopeUpdateTimer();
+    ProcessTimer->stop();
+    PauseButton->setText(kPause);
+    PauseButton->setEnabled(false);
+    StartButton->setText(kStart);
+    Setdeviceaddress1->setEnabled(true);
+    LoadSettingsButton->setEnabled(false);
+    // 2.
+    if (FIsStreaming) {
+        FIsStreaming = false;
+        const std::uint16_t result = ZRC664Device1->StopStreaming();
+        if (result != 0) {
+            AddError(result);
+            // The supply stays on and the device link no longer takes the dongle's frames: the window is
+            // left powered and not streaming, as step 1 has shown it.
+            FPowerOn = true;
+            PowerButton->setText(kPowerOff);
+            return;
+        }
+        MessageBox->KvrAddItem(QStringLiteral("Device streaming stopped"), TKvrItemType::aInfo);
+    }
+    // 3.
+    const std::uint16_t result = ZRC664Device1->PowerOff();
+    if (result != 0)
+        AddError(result);
+    else
+        MessageBox->KvrAddItem(QStringLiteral("Device powered off"), TKvrItemType::aInfo);
+    // 4.
+    FCTSetup = false;
+    FPowerOn = false;
+    // 5.
+    if (!AckResetButton->isEnabled()) {
+        AckResetButton->setEnabled(true);
+        FAckReset = false;
+    }
+    // 6. Result not looked at; the window's own event-mode choice stays as it is.
+    KelvraHidTool1->EventMode(false);
+    // 7.
+    PowerButton->setText(kPowerOn);
+}
+
+void TZRC774MainForm::PowerButtonClick(QObject*)
+{
+    if (PowerButton->text() == kPowerOff) {
+        PowerOffChip();
+        return;
+    }
+    // 1.
+    if (!FCTSetup) {
+        const std::uint16_t result = ZRC664Device1->SetupUB();
+        if (result != 0) {
+            AddError(result);
+            ShowMessage(DialogService::Kind::Warning, kUnableToStart);
+            return;
+        }
+        FCTSetup = true;
+    }
+    // 2.
+    const std::uint16_t result = ZRC664Device1->PowerOn();
+    if (result != 0) {
+        AddError(result);
+        return; // the chip is shown unpowered, as the dongle left it
+    }
+    MessageBox->KvrAddItem(QStringLiteral("Device powered on"), TKvrItemType::aInfo);
+    // 3. Streaming is not started.
+    FPowerOn = true;
+    PowerButton->setText(kPowerOff);
+}
+
+void TZRC774MainForm::StreamSetupButtonClick(QObject*)
+{
+    dialogService().showModal(StreamSetupForm);
+    RestartStreaming();
+}
+
+void TZRC774MainForm::RestartStreaming()
+{
+    if (!FIsStreaming)
+        return;
+    // 1.
+    std::uint16_t result = ZRC664Device1->StopStreaming();
+    if (result != 0) {
+        AddError(result);
+        return;
+    }
+    // 2., 3.
+    result = SendLayoutAndStart(true);
+    if (result != 0) {
+        AddError(result);
+        StopAndPowerOff();
+        FSettingsError = true;
+    }
+}
+
+void TZRC774MainForm::StopAndPowerOff()
+{
+    // 1. Results not looked at.
+    ZRC664Device1->StopStreaming();
+    ZRC664Device1->PowerOff();
+    // 2.
+    CloseStreamWindows();
+    // 3.
+    FIsStreaming = false;
+    FCTSetup = false;
+    FPowerOn = false;
+    FIsPaused = false;
+    FDoRGB = false;
+    FDo12Key = false;
+    // 4.
+    ProcessTimer->stop();
+    StopScopeUpdateTimer();
+    LoadSettingsButton->setEnabled(false);
+    PauseButton->setText(kPause);
+    PauseButton->setEnabled(false);
+    StartButton->setText(kStart);
+    Setdeviceaddress1->setEnabled(true);
+    // The supply is off: the next click powers it on.
+    PowerButton->setText(kPowerOn);
+}
+
+void TZRC774MainForm::LoadDefaultSetup()
+{
+}
+
+void TZRC774MainForm::ChannelSetupStartupSetup()
+{
+}
+
+void TZRC774MainForm::StopScopeUpdateTimer()
+{
+}

@@ -1,8 +1,222 @@
-// The main window's handler of streamed frames.
+// The main window's streaming event handlers: each frame's steps, stream errors, missed data, end of a compensation read.
 #include "MainUnit.h"
 
-void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t, std::uint8_t, const std::uint8_t*)
+#include "StreamSetupUnit.h"
+#include "devicelink/HIDToolsErrorCodes.h"
+#include "devicelink/KelvraDesktop.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Marks the handler as running for as long as it lives, so every return path clears the mark.
+class RunningMark {
+public:
+    explicit RunningMark(bool& mark)
+        : m_mark(mark)
+    {
+        m_mark = true;
+    }
+    ~RunningMark() { m_mark = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    bool& m_mark;
+};
+
+void SetFontColour(QLabel* label, std::uint32_t bgr)
 {
-    // Frames are only counted until the decoder is wired in here.
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ColorFromBGR(bgr));
+    label->setPalette(p);
+}
+
+void ShowIfHidden(QWidget* widget)
+{
+    if (widget->isHidden())
+        widget->show();
+}
+
+void SetShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
+} // namespace
+
+void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HIDToolID, const std::uint8_t* Data)
+{
     ++FFramesReceived;
+    if (FInStreaming) {
+        ++FFramesDropped;
+        ZRC664Device1StreamingDataMissed(HIDToolID);
+        return;
+    }
+    const RunningMark running(FInStreaming);
+
+    // 1.
+    if (FClosing)
+        return;
+    if (FSkipPacket > 0) {
+        --FSkipPacket;
+        return;
+    }
+    // The layout this frame was sent with; a restart below must not change how the rest of it is read.
+    FFrameSnapshot = FStreamSnapshot;
+
+    // 3.
+    if (FDisSleep) {
+        ControlBitsButtonClick(this);
+        FDisSleep = false;
+    }
+
+    // 2., 4., 5.1-5.3, 5.6, 6., 7.1, 7.2: the blocks that fit in the frame.
+    const FrameDecodeResult& frame = Decoder.DecodeFrame(Data, Size, FFrameSnapshot, FSupActive, FLogEvents);
+
+    // 5.4, 5.5.
+    bool touchPresent = frame.TouchPresent;
+    if (frame.XYDecoded)
+        touchPresent = SnapSuppressionStep(frame);
+    if (frame.TooManyTouches)
+        return;
+
+    // 6.
+    if (frame.PMDecoded)
+        FProxModePending = true;
+
+    // 7.3.
+    if (Decoder.ClickStep(FMouseCtrl)) {
+        FSkipPacket = 5;
+        TapTimer->stop();
+        FWasClick = false;
+        FRTap = false;
+        FTapX = 0;
+        FTapY = 0;
+        return;
+    }
+    // 7.4. Until the read is finished, every further frame with the PCC block tries again.
+    if (Decoder.PCCStep()) {
+        FinishPCCRead();
+        return;
+    }
+
+    // 8.
+    if (FMouseCtrl && !FClosing)
+        GestureStep(touchPresent);
+
+    // 9.
+    if (frame.XYDecoded) {
+        const ProxModeChange change = Decoder.UpdateStatus();
+        const std::uint8_t info = Decoder.CurXYInfo;
+        const bool chipReset = (info & kXYInfoChipReset) != 0;
+        if (AckResetButton->isEnabled() != chipReset)
+            AckResetButton->setEnabled(chipReset);
+        SetShown(NoiseLabel, Decoder.FNoise);
+
+        const int lowPower = Decoder.FLPEvent ? 1 : 0;
+        if (lowPower != FLPLabelState) {
+            FLPLabelState = lowPower;
+            LPLabel->setText(lowPower ? QStringLiteral("Low-Power") : QStringLiteral("Full-Speed"));
+            SetFontColour(LPLabel, lowPower ? 0xF0CAA6 : 0xFF0000);
+        }
+        ShowIfHidden(LPLabel);
+
+        const int proxMode = (info & kXYInfoProxMode) != 0 ? 1 : 0;
+        if (proxMode != FModeLabelState) {
+            FModeLabelState = proxMode;
+            ModeLabel->setText(proxMode ? QStringLiteral("Prox Mode") : QStringLiteral("Normal Mode"));
+            SetFontColour(ModeLabel, proxMode ? 0x00FF00 : 0x008000);
+        }
+        ShowIfHidden(ModeLabel);
+        if (change == ProxModeChange::Entered) {
+            if (!StreamSetupForm->EventPM) {
+                StreamSetupForm->DoPM = true;
+                StreamSetupForm->SetupStreaming();
+                RestartStreaming();
+            }
+        } else if (change == ProxModeChange::Left) {
+            StreamSetupForm->DoPM = false;
+            StreamSetupForm->SetupStreaming();
+            RestartStreaming();
+        }
+
+        SetShown(SnapLabel, Decoder.FSnapIndicator);
+
+        if (FLoadSettings) {
+            FReadDevice = false;
+            FLoadSettings = false;
+            LoadSettingsButtonClick(LoadSettingsButton);
+        }
+        if (FReadDevice)
+            FReadDevice = false;
+        if (!LoadSettingsButton->isEnabled() && !FSettingsFile.isEmpty())
+            LoadSettingsButton->setEnabled(true);
+    }
+
+    // 10.
+    LogDataRow();
+    // 11.
+    UpdateDisplay();
+    // 12. The processing timer is off in the realtime option: the frame puts its pictures up itself.
+    if (FRealtime) {
+        ShowXYDrawBitmap();
+        ProcessTimerTimer(this);
+    }
+    // 13.
+    if (FMouseCtrl)
+        MouseControlMove();
+    // 14.
+    FeedScopeChannels();
+    // 15.
+    UpdateBarLabels();
+}
+
+void TZRC774MainForm::ZRC664Device1StreamingError(std::uint16_t StreamingErrorCode)
+{
+    MessageBox->KvrAddItem(QString::fromStdString(GetErrorText(StreamingErrorCode)), TKvrItemType::aError);
+}
+
+void TZRC774MainForm::ZRC664Device1StreamingDataMissed(std::uint8_t)
+{
+    ++FDataMissedEvents;
+    if (!FEventMode)
+        ShowIfHidden(DataMissLabel);
+}
+
+void TZRC774MainForm::FinishPCCRead()
+{
+    // 1.
+    if (!FGuiUpdate) {
+        if (!CanSendCommand())
+            return;
+        if (FIsStreaming) {
+            const std::uint16_t result = ZRC664Device1->StopStreaming();
+            if (result != 0) {
+                AddError(result);
+                return;
+            }
+        }
+    }
+    // 2.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // 3.
+    StreamSetupForm->DoPCC = false;
+    StreamSetupForm->SetupStreaming();
+    // 4.
+    FSkipPacket = 5;
+    // 5.
+    if (!FGuiUpdate && FIsStreaming) {
+        StreamSetupForm->SetupStreaming();
+        const std::uint16_t result = SendLayoutAndStart(false);
+        if (result != 0) {
+            AddError(result);
+            StopAndPowerOff();
+            return;
+        }
+    }
+    // 6.
+    PCCReadDone = true;
 }

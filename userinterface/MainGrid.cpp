@@ -1,9 +1,23 @@
-// The channel grid's off-screen bitmap: one cell image per channel, drawn into GridBitmap.
+// The channel grid: cell states and numbers per frame, painted off-screen and shown by the processing timer.
 #include "MainUnit.h"
+
+#include "platform/ImageResources.h"
+#include "windows/ScopeUnit.h"
+#include "widgets/ImageView.h"
 
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+bool SameTexts(const CellTexts& a, const CellTexts& b)
+{
+    return a.ShowCount == b.ShowCount && a.ShowLTA == b.ShowLTA && a.ShowDelta == b.ShowDelta &&
+           (!a.ShowCount || a.Count == b.Count) && (!a.ShowLTA || a.LTA == b.LTA) && (!a.ShowDelta || a.Delta == b.Delta);
+}
+
+} // namespace
 
 QSize TZRC774MainForm::GridCellSize(const QSize& Grid)
 {
@@ -22,21 +36,196 @@ const QImage& TZRC774MainForm::StateBitmap(TRecourceStatus State) const
     return FNoneBMP;
 }
 
-void TZRC774MainForm::LoadImage(const QImage& Name, int TX, int RX, bool)
+CellTexts TZRC774MainForm::CellTextsFor(int TX, int RX, bool PrintText, const TStreamLayout& Layout) const
 {
-    if (TX < 0 || TX >= 15 || RX < 0 || RX >= 10 || Name.isNull() || GridBitmap.isNull())
+    CellTextFlags flags;
+    flags.PrintText = PrintText;
+    flags.LoadingSettings = FLoadingSettings;
+    flags.DeltaOnly = FDeltaOnly;
+    flags.CSActive = Layout.CSActive;
+    flags.LTAActive = Layout.LTAActive;
+    const auto t = static_cast<std::size_t>(TX);
+    const auto r = static_cast<std::size_t>(RX);
+    return CellTextValues(Decoder.FCurrentChs[t][r], Decoder.FLTAChs[t][r], flags);
+}
+
+void TZRC774MainForm::DrawCell(QPainter& Painter, const QImage& Name, int TX, int RX, const CellTexts& Texts)
+{
+    if (Name.isNull())
+        return; // before the first resize: the cell keeps the grid's background
+    const QPoint cell = MatrixRect[static_cast<std::size_t>(TX)][static_cast<std::size_t>(RX)].topLeft();
+    Painter.drawImage(cell, Name);
+    const CellTextOffsets at = CellTextPositions(Name.width(), Name.height());
+    const int x = cell.x() + at.X;
+    if (Texts.ShowDelta)
+        FCellGlyphs.draw(Painter, x, cell.y() + at.DeltaY, Texts.Delta);
+    if (Texts.ShowCount)
+        FCellGlyphs.draw(Painter, x, cell.y() + at.CountY, Texts.Count);
+    if (Texts.ShowLTA)
+        FCellGlyphs.draw(Painter, x, cell.y() + at.LTAY, Texts.LTA);
+    FGridUnshown |= MatrixRect[static_cast<std::size_t>(TX)][static_cast<std::size_t>(RX)];
+}
+
+void TZRC774MainForm::LoadImage(const QImage& Name, int TX, int RX, bool PrintText)
+{
+    if (TX < 0 || TX >= 15 || RX < 0 || RX >= 10 || GridBitmap.isNull())
         return;
-    QPainter painter(&GridBitmap);
-    painter.drawImage(MatrixRect[static_cast<std::size_t>(TX)][static_cast<std::size_t>(RX)].topLeft(), Name);
+    const auto t = static_cast<std::size_t>(TX);
+    const auto r = static_cast<std::size_t>(RX);
+    const CellTexts texts = CellTextsFor(TX, RX, PrintText, FStreamSnapshot.Layout);
+    {
+        QPainter painter(&GridBitmap);
+        DrawCell(painter, Name, TX, RX, texts);
+    }
+    // Drawn now: nothing is owed to the cell any more.
+    FGridWanted[t][r].Image = nullptr;
+    FGridDrawnImage[t][r] = Name.cacheKey();
+    FGridDrawnTexts[t][r] = texts;
 }
 
 void TZRC774MainForm::RedrawChannelGrid()
 {
-    for (int t = 0; t < 15; ++t) {
-        for (int r = 0; r < 10; ++r) {
-            const TRecourceStatus state = FResources[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
-            LoadImage(StateBitmap(state), t, r, state != rsDis);
+    for (std::size_t t = 0; t < 15; ++t)
+        for (std::size_t r = 0; r < 10; ++r) {
+            const TRecourceStatus state = FResources[t][r];
+            FGridWanted[t][r] = {&StateBitmap(state),
+                                 CellTextsFor(static_cast<int>(t), static_cast<int>(r), state != rsDis,
+                                              FStreamSnapshot.Layout)};
+            FGridDrawnImage[t][r] = -1; // drawn again whatever was there
         }
-    }
+    FGridPending = true;
+    PaintPendingCells();
     GridImage->showImage(&GridBitmap);
+    FGridUnshown = QRect();
+}
+
+void TZRC774MainForm::PaintPendingCells()
+{
+    if (FGridPending && !GridBitmap.isNull()) {
+        FGridPending = false;
+        QPainter painter(&GridBitmap);
+        for (std::size_t t = 0; t < 15; ++t)
+            for (std::size_t r = 0; r < 10; ++r) {
+                GridCellPicture& want = FGridWanted[t][r];
+                if (want.Image == nullptr)
+                    continue;
+                const std::int64_t key = want.Image->cacheKey();
+                if (key != FGridDrawnImage[t][r] || !SameTexts(want.Texts, FGridDrawnTexts[t][r])) {
+                    DrawCell(painter, *want.Image, static_cast<int>(t), static_cast<int>(r), want.Texts);
+                    FGridDrawnImage[t][r] = key;
+                    FGridDrawnTexts[t][r] = want.Texts;
+                }
+                want.Image = nullptr;
+            }
+    }
+    if (FProxModePending) {
+        FProxModePending = false;
+        PaintProxModeImage();
+    }
+}
+
+void TZRC774MainForm::PaintProxModeImage()
+{
+    if (FProxModeBitmap.isNull())
+        return;
+    {
+        QPainter painter(&FProxModeBitmap);
+        painter.drawImage(0, 0, Decoder.PMBool ? FProxModeProx : FProxModeNone);
+        FCellGlyphs.draw(painter, 12, 7, Decoder.PMCurrentCh);
+        FCellGlyphs.draw(painter, 12, 19, Decoder.PMLTACh);
+    }
+    ProxModeImage->showImage(&FProxModeBitmap);
+}
+
+void TZRC774MainForm::UpdateDisplay()
+{
+    // 1.
+    if (FClosing)
+        return;
+    const FrameLayoutSnapshot& snap = FFrameSnapshot;
+    const TStreamLayout& layout = snap.Layout;
+    if (GridStepRuns(layout, PCCReadDone)) {
+        // 2.
+        const GridStreams streams{layout.ProxActive, layout.TouchActive, layout.ClickActive};
+        for (int t = 0; t < 15; ++t) {
+            const auto ti = static_cast<std::size_t>(t);
+            for (int r = 0; r < 10; ++r) {
+                const auto ri = static_cast<std::size_t>(r);
+                GridCellBits bits;
+                bits.Prox = Decoder.FProxBools[ti][ri];
+                bits.Touch = Decoder.FTouchBools[ti][ri];
+                bits.Snap = Decoder.FClickBools[ti][ri];
+                bits.Disabled = GridDisabledAt(t, r);
+                bits.Inside = t < snap.TotalTxs && r < snap.TotalRxs;
+                const TRecourceStatus state = CellState(FResources[ti][ri], streams, bits);
+                FResources[ti][ri] = state;
+                FGridWanted[ti][ri] = {&StateBitmap(state), CellTextsFor(t, r, state != rsDis, layout)};
+                if (FDoRGB && (t == 10 || t == 11) && r <= 4)
+                    LoadWheelButtons(t, r);
+            }
+        }
+        // It acts on changes of the key channels only, so once per frame does what once per cell would.
+        if (FMouseCtrl)
+            RemoteKeys();
+        if (PCCReadDone) {
+            ChannelSetupShowPCC();
+            PCCReadDone = false;
+        }
+        FGridPending = true;
+    } else {
+        // 3.
+        for (int t = 0; t < snap.TotalTxs && t < 15; ++t)
+            for (int r = 0; r < snap.TotalRxs && r < 10; ++r) {
+                const auto ti = static_cast<std::size_t>(t);
+                const auto ri = static_cast<std::size_t>(r);
+                if (FResources[ti][ri] == rsNone)
+                    continue;
+                FResources[ti][ri] = rsNone;
+                FGridWanted[ti][ri] = {&FNoneBMP, CellTexts{}};
+                FGridPending = true;
+            }
+    }
+
+    // 4.
+    if (Decoder.FCurNumTouches > 0) {
+        if (FDo12Key) {
+            Demo12KeyUpdateKeys();
+            Do12KeyCount = 0;
+        }
+    } else if (FDo12Key && Do12KeyCount < 5) {
+        ++Do12KeyCount;
+        Demo12KeyUpdateKeys();
+    }
+    // 5.
+    if (FDoRGB && !FSupressXY && !ColourWheelStep())
+        return;
+    // 6.
+    if (FDoXYDraw && !FSupressXY)
+        XYDrawStep();
+}
+
+void TZRC774MainForm::ProcessTimerTimer(QObject*)
+{
+    // 1.
+    if (!FRealtime)
+        ShowXYDrawBitmap();
+    // 2.
+    PaintPendingCells();
+    if (GridShownOnTick(FStreamSnapshot.Layout, FGridUpdate)) {
+        if (&GridImage->currentImage() != &GridBitmap)
+            GridImage->showImage(&GridBitmap);
+        else if (!FGridUnshown.isEmpty())
+            GridImage->update(FGridUnshown);
+        FGridUnshown = QRect();
+    }
+    // 3.
+    FGridUpdate = false;
+}
+
+void TZRC774MainForm::LoadImageScope(const QString& Name, int Index)
+{
+    if (Index < 0 || Index > 9 || ScopeForm == nullptr)
+        return;
+    if (auto* marker = ScopeForm->findChild<ImageView*>(QStringLiteral("CH%1PTShape").arg(Index)))
+        marker->setPicture(LoadPngResource(Name));
 }

@@ -56,13 +56,21 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     ZRC664Device1->OnStreaming = [this](std::uint16_t Size, std::uint8_t HIDToolID, const std::uint8_t* Data) {
         ZRC664Device1Streaming(Size, HIDToolID, Data);
     };
+    ZRC664Device1->OnStreamingError = [this](std::uint16_t Code) { ZRC664Device1StreamingError(Code); };
+    ZRC664Device1->OnStreamingDataMissed = [this](std::uint8_t ID) { ZRC664Device1StreamingDataMissed(ID); };
 
     ProcessTimer = new QTimer(this);
     ProcessTimer->setInterval(25);
+    connect(ProcessTimer, &QTimer::timeout, this, [this] { ProcessTimerTimer(ProcessTimer); });
+    TapTimer = new QTimer(this);
+    TapTimer->setInterval(250);
     connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(StartButton); });
     connect(PauseButton, &QPushButton::clicked, this, [this] { PauseButtonClick(PauseButton); });
     connect(PowerButton, &QPushButton::clicked, this, [this] { PowerButtonClick(PowerButton); });
     connect(StreamSetupButton, &QPushButton::clicked, this, [this] { StreamSetupButtonClick(StreamSetupButton); });
+    QPalette missPalette = DataMissLabel->palette();
+    missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
+    DataMissLabel->setPalette(missPalette);
     QPalette snapPalette = SnapLabel->palette();
     snapPalette.setColor(QPalette::WindowText, ColorFromBGR(0x00C600));
     SnapLabel->setPalette(snapPalette);
@@ -162,15 +170,20 @@ void TZRC774MainForm::FormCreate(QObject*)
     WheelNone = LoadPngResource(QStringLiteral("WheelNone"));
     WheelProx = LoadPngResource(QStringLiteral("WheelProx"));
     WheelTouch = LoadPngResource(QStringLiteral("WheelTouch"));
-    // 8.
-    QImage proxMode(ProxModeImage->size(), QImage::Format_RGB32);
-    proxMode.fill(palette().color(QPalette::Window));
-    {
-        QPainter painter(&proxMode);
+    // 8. The two pictures of the proximity-mode image are scaled once; a frame only picks one.
+    const auto proxModePicture = [this](const QImage& png) {
+        QImage picture(ProxModeImage->size(), QImage::Format_RGB32);
+        picture.fill(palette().color(QPalette::Window));
+        QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(proxMode.rect(), FNonePNG);
-    }
-    ProxModeImage->setPicture(proxMode);
+        painter.drawImage(picture.rect(), png);
+        return picture;
+    };
+    FProxModeNone = proxModePicture(FNonePNG);
+    FProxModeProx = proxModePicture(FProxPNG);
+    FProxModeBitmap = FProxModeNone.copy();
+    ProxModeImage->showImage(&FProxModeBitmap);
+    FCellGlyphs.build(GridImage->font(), GridImage->palette().color(QPalette::WindowText));
     FDrawBlueBMP = FDrawBluePNG;
     FDrawRedBMP = FDrawRedPNG;
     FDrawOrangeBMP = FDrawOrangePNG;
@@ -205,7 +218,7 @@ void TZRC774MainForm::FormCreate(QObject*)
     FFirstDownID = -1;
     FTapID = -1;
     FSkipSample = 3;
-    FProxEvent = FTouchEvent = FSnapEvent = FLPEvent = FXYEvent = false;
+    Decoder.FProxEvent = Decoder.FTouchEvent = Decoder.FSnapEvent = Decoder.FLPEvent = Decoder.FXYEvent = false;
     for (int i = 0; i < FMaxMultiTouches && i < static_cast<int>(PrevPosX.size()); ++i) {
         PrevPosX[static_cast<std::size_t>(i)] = -1;
         PrevPosY[static_cast<std::size_t>(i)] = -1;
@@ -367,11 +380,16 @@ void TZRC774MainForm::FormResize(QObject*)
     if (!FClosing) {
         GridBitmap.fill(ColorFromBGR(0xF0F0F0));
         GridImage->showImage(&GridBitmap);
+        // Opaque on the grid's background, so that a cell drawn again covers its old numbers and is a
+        // plain copy.
         const auto scaled = [cellWidth, cellHeight](const QImage& png) {
             if (png.isNull() || cellWidth <= 0 || cellHeight <= 0)
                 return QImage();
-            return png.scaled(cellWidth, cellHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage cell(cellWidth, cellHeight, QImage::Format_RGB32);
+            cell.fill(ColorFromBGR(0xF0F0F0));
+            QPainter painter(&cell);
+            painter.drawImage(0, 0, png.scaled(cellWidth, cellHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            return cell;
         };
         FProxBMP = scaled(FProxPNG);
         FTouchBMP = scaled(FTouchPNG);

@@ -1,7 +1,10 @@
 // The trackpad main window: its controls, the device link it owns, its state and the lifecycle handlers.
 #pragma once
 
+#include "CellTextGlyphs.h"
+#include "FrameDecoder.h"
 #include "FrameLayoutSnapshot.h"
+#include "GridCellRules.h"
 #include "KvrListBox.h"
 #include "MinVersion.h"
 #include "devicelink/KelvraDevList.h"
@@ -79,9 +82,31 @@ public:
     bool FAckReset = false;
 
     // ---- Frame decoder (MainFrameDecoder.cpp) ----
-    // Handler of ZRC664Device1.OnStreaming: every complete frame of the stream.
+    // Handler of ZRC664Device1.OnStreaming: every complete frame of the stream, and the dongle's event
+    // reports while nothing streams. Never runs inside itself: a frame that arrives while it runs (through
+    // a message box's event loop) is dropped and reported as missed data.
     void ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HIDToolID, const std::uint8_t* Data);
-    long long FFramesReceived = 0; // frames handed to the handler since creation
+    void ZRC664Device1StreamingError(std::uint16_t StreamingErrorCode);
+    void ZRC664Device1StreamingDataMissed(std::uint8_t HidToolID);
+    // Ends a compensation read made through streaming: the layout without the PCC block is sent again.
+    void FinishPCCRead();
+    // The per-frame tables: touches, status bits, proximity-mode channel, channel states and values, snap and
+    // compensation-read state.
+    FrameDecoder Decoder;
+    std::uint8_t CurNumTouches() const { return Decoder.FCurNumTouches; }
+    bool DrawTouch() const { return Decoder.FDrawTouch; }
+    // The layout the frame in hand was decoded with. A restart inside the handler takes a new FStreamSnapshot
+    // for the frames to come, while the rest of this frame is still read with this one.
+    FrameLayoutSnapshot FFrameSnapshot;
+    bool PCCReadDone = false; // fresh compensation values in Decoder.FPCC, for the display update
+    bool FDisSleep = false;   // a control-bits write is owed to the next frame
+    long long FFramesReceived = 0;   // frames handed to the handler since creation, dropped ones included
+    long long FFramesDropped = 0;    // frames that arrived while the handler ran
+    long long FDataMissedEvents = 0; // missed-data reports, the dropped frames' included
+
+    // ---- Command guard (MainRegisters.cpp) ----
+    // False, with the error line "Device power is off!", while the chip is unpowered.
+    bool CanSendCommand();
 
     // ---- Steps of components and windows built later (empty until then) ----
     void RebuildToolTips();                // ToolTipManager1.RebuildToolTips
@@ -89,6 +114,28 @@ public:
     void LoadDefaultSetup();               // the chip's default settings into every setting control
     void ChannelSetupStartupSetup();       // ChannelSetupForm.StartupSetup at the start of streaming
     void StopScopeUpdateTimer();           // the scope window's update timer off
+
+    // ---- Steps of the frame handler, the display update and the processing timer that later windows and
+    //      operations fill in (MainPendingSteps.cpp; empty until then) ----
+    void ControlBitsButtonClick(QObject* Sender); // the control-bits write owed since the sleep option went off
+    // Snap suppression of a frame whose XY block was decoded: its counters from Decoder.FSnapIndicator and
+    // Frame.PrevSnapIndicator, and with FSupActive the filter that fills the touch table from
+    // Decoder.XYRecords. Returns the frame's touch-present flag.
+    bool SnapSuppressionStep(const FrameDecodeResult& Frame);
+    void GestureStep(bool TouchPresent);           // the mouse-control gesture machine
+    void LoadSettingsButtonClick(QObject* Sender); // loads and applies the chosen settings file
+    void LogDataRow();                             // the data log's row for this frame
+    void ShowXYDrawBitmap();                       // the XY drawing window's image takes XYDrawBitmap
+    void MouseControlMove();                       // moves the PC pointer after the touches
+    void FeedScopeChannels();                      // the scope's and bar graph's values of this frame
+    void UpdateBarLabels();                        // the bar graph's labels
+    void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
+    bool ColourWheelStep();                        // the colour wheel; false ends the display update
+    void XYDrawStep();                             // the XY drawing of this frame
+    void LoadWheelButtons(int Tx, int Rx);         // the colour wheel's button of channel (Tx, Rx)
+    void RemoteKeys();                             // arrow and Enter keys from the five key channels
+    bool GridDisabledAt(int Tx, int Rx) const;     // the channel set-up window's GridDisabled
+    void ChannelSetupShowPCC();                    // its grid's texts from Decoder.FPCC, repainted
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();
@@ -98,14 +145,35 @@ public:
     void MessageBoxErrorItem(QObject* Sender);
 
     // ---- Channel grid (MainGrid.cpp) ----
-    enum TRecourceStatus : std::uint8_t { rsNone, rsProx, rsTouch, rsDis, rsClick };
-    // Draws cell (TX, RX) of GridBitmap with the bitmap Name.
+    // The display update of one frame: the cells' states and texts (painted on the processing timer), then
+    // the 12-key, colour wheel and XY drawing steps.
+    void UpdateDisplay();
+    // Draws cell (TX, RX) of GridBitmap now with the bitmap Name and, when PrintText, its numbers.
     void LoadImage(const QImage& Name, int TX, int RX, bool PrintText);
+    // Draws every cell from its stored state and shows the grid.
     void RedrawChannelGrid();
+    // Handler of ProcessTimer: puts the off-screen bitmaps on screen.
+    void ProcessTimerTimer(QObject* Sender);
+    // The scope window's channel marker Index (0 to 9) shows the image Name.
+    void LoadImageScope(const QString& Name, int Index);
     const QImage& StateBitmap(TRecourceStatus State) const;
     // Cell width and height of a grid image of that size: a tenth of the width and a fifteenth of the
     // height, halves rounded to even.
     static QSize GridCellSize(const QSize& Grid);
+    // Draws the cells whose picture changed since they were last drawn, and the proximity-mode image,
+    // into their bitmaps. Run by the processing timer, and per frame in the realtime option.
+    void PaintPendingCells();
+    bool GridUpdate() const { return FGridUpdate; }
+    bool FGridUpdate = false;   // show the grid at the next tick even without a grid stream
+    std::int32_t Do12KeyCount = 0;
+    // What a cell shows: its image and its numbers.
+    struct GridCellPicture {
+        const QImage* Image = nullptr; // one of the state bitmaps; null: nothing owed
+        CellTexts Texts;
+    };
+    std::array<std::array<GridCellPicture, 10>, 15> FGridWanted{};  // as the last frame left the cells
+    std::array<std::array<std::int64_t, 10>, 15> FGridDrawnImage{}; // cacheKey of the image drawn there
+    std::array<std::array<CellTexts, 10>, 15> FGridDrawnTexts{};
 
     // ---- Window settings file ----
     QString IniFilePath; // the window settings file; empty until the first activation has found it
@@ -121,6 +189,8 @@ public:
     std::array<QLabel*, 10> RxLabels{};
     std::array<std::array<QRect, 10>, 15> MatrixRect{}; // cell (Tx, Rx) within GridBitmap
     std::array<std::array<TRecourceStatus, 10>, 15> FResources{};
+    // The proximity-mode channel's image; redrawn at the tick after a frame with the PM block.
+    QImage FProxModeBitmap;
 
     // ---- Public properties of the state table ----
     bool IsStreaming() const { return FIsStreaming; }
@@ -227,11 +297,6 @@ public:
     std::int32_t FFirstDownID = -1;
     std::int32_t FTapID = -1;
     std::int32_t FSkipSample = 3;
-    bool FProxEvent = false;
-    bool FTouchEvent = false;
-    bool FSnapEvent = false;
-    bool FLPEvent = false;
-    bool FXYEvent = false;
     std::array<std::int32_t, 21> PrevPosX{};
     std::array<std::int32_t, 21> PrevPosY{};
 
@@ -241,6 +306,16 @@ public:
     QImage FProxBMP, FTouchBMP, FNoneBMP, FDisBMP, FClickBMP;
     QImage FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP;
     std::int32_t FSettingsWidth = 0;
+
+    // ---- Mouse-control state a click release clears ----
+    QTimer* TapTimer = nullptr; // 250 ms
+    bool FWasClick = false;
+    bool FRTap = false;
+    std::int32_t FTapX = 0;
+    std::int32_t FTapY = 0;
+
+    // ---- State that the data log sets ----
+    bool FLogEvents = false; // the events log runs: the frame decoder computes the event flags
 
 signals:
     // The window has closed: the program ends.
@@ -266,6 +341,20 @@ private:
     DialogService::Button ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons = DialogService::Ok);
     bool FInDeviceChange = false;
     bool FDeviceChangePending = false;
+
+    // Grid drawing.
+    CellTexts CellTextsFor(int TX, int RX, bool PrintText, const TStreamLayout& Layout) const;
+    void DrawCell(QPainter& Painter, const QImage& Name, int TX, int RX, const CellTexts& Texts);
+    void PaintProxModeImage();
+    bool FInStreaming = false;
+    bool FGridPending = false;      // some cell is owed a drawing
+    QRect FGridUnshown;             // drawn into GridBitmap since it was last put on screen
+    bool FProxModePending = false;
+    CellTextGlyphs FCellGlyphs;
+    QImage FProxModeProx, FProxModeNone; // the state images scaled to the proximity-mode image
+    // Status labels as last set: -1 not yet.
+    int FLPLabelState = -1;
+    int FModeLabelState = -1;
 
     // Reads the window settings at an activation; false when that failed.
     bool ReadWindowSettings();

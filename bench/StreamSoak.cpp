@@ -1,0 +1,218 @@
+// Streaming soak of the program's windows with the simulated dongle sending one report per millisecond.
+//
+// Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
+// CPU time per second and the grid paint time per processing-timer tick.
+//
+// Usage: StreamSoak [seconds] [--screenshots PREFIX]
+//   seconds       how long to stream (default 60)
+//   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
+//                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "MainUnit.h"
+#include "StreamSetupUnit.h"
+#include "WindowSet.h"
+#include "devicelink/hid/VirtualHidBackend.h"
+#include "platform/DialogService.h"
+#include "platform/HidBackendFactory.h"
+#include "platform/QtDispatcher.h"
+#include "simulator/SimulatedChip.h"
+#include "simulator/SimulatedDongle.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Nothing may block the soak: every box answers its first button, every modal window is rejected.
+class AnsweringDialogs : public DialogService {
+public:
+    Button messageBox(QWidget*, Kind, const QString&, const QString& text, int buttons) override
+    {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
+        for (Button b : {Ok, Yes, No, Cancel})
+            if (buttons & b)
+                return b;
+        return Cancel;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    int showModal(QDialog*) override { return 0; }
+};
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs the event loop until pred holds or ms have passed.
+template <class Pred>
+bool runUntil(Pred pred, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    int seconds = 60;
+    QString shots;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QStringLiteral("--screenshots") && i + 1 < argc) {
+            shots = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            bool ok = false;
+            seconds = arg.toInt(&ok);
+            if (!ok || seconds <= 0) {
+                std::fprintf(stderr, "usage: %s [seconds] [--screenshots PREFIX]\n", argv[0]);
+                return 2;
+            }
+        }
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window settings file goes to a folder of its own, not to the user's.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    AnsweringDialogs dialogs;
+    setDialogService(&dialogs);
+
+    int status = 0;
+    {
+        QtDispatcher dispatcher;
+        auto bus = std::make_shared<hid::VirtualHidBus>();
+        std::shared_ptr<sim::SimulatedDongle> dongle = createSimulatedDongle(bus);
+        auto chip = std::make_shared<sim::SimulatedChip>();
+        dongle->attachChip(chip);
+        dongle->plug();
+        CreateWindowSet(std::make_unique<hid::VirtualHidBackend>(bus, dispatcher), dispatcher);
+        TZRC774MainForm& form = *ZRC774MainForm;
+        form.show();
+        form.activateWindow();
+
+        if (!runUntil([&] { return form.DevListBox->Count() == 1 && form.StartButton->isEnabled(); }, 5000)) {
+            std::fprintf(stderr, "the simulated dongle was not accepted\n");
+            status = 1;
+        } else {
+            StreamSetupForm->CSCheck->setChecked(true);
+            StreamSetupForm->LTACheck->setChecked(true);
+            form.StartButtonClick(form.StartButton);
+            if (!form.FIsStreaming) {
+                std::fprintf(stderr, "streaming did not start\n");
+                status = 1;
+            }
+        }
+
+        if (status == 0) {
+            // The processing timer's handler, timed.
+            long long ticks = 0;
+            double tickTotal = 0, tickMax = 0;
+            QObject::disconnect(form.ProcessTimer, &QTimer::timeout, &form, nullptr);
+            QObject::connect(form.ProcessTimer, &QTimer::timeout, &form, [&] {
+                QElapsedTimer t;
+                t.start();
+                form.ProcessTimerTimer(form.ProcessTimer);
+                const double us = static_cast<double>(t.nsecsElapsed()) / 1000.0;
+                ++ticks;
+                tickTotal += us;
+                tickMax = std::max(tickMax, us);
+            });
+            // The frame handler, timed (decoding, the frame's steps and the grid's states; no painting).
+            long long handled = 0;
+            double handlerTotal = 0, handlerMax = 0;
+            form.ZRC664Device1->OnStreaming = [&](std::uint16_t Size, std::uint8_t ID, const std::uint8_t* Data) {
+                QElapsedTimer t;
+                t.start();
+                form.ZRC664Device1Streaming(Size, ID, Data);
+                const double us = static_cast<double>(t.nsecsElapsed()) / 1000.0;
+                ++handled;
+                handlerTotal += us;
+                handlerMax = std::max(handlerMax, us);
+            };
+            if (!shots.isEmpty()) {
+                // The window, and the grid alone (the side panel may cover part of it in the window).
+                const auto shoot = [&](const QString& n) {
+                    form.grab().save(shots + n + QStringLiteral(".png"));
+                    form.GridImage->grab().save(shots + n + QStringLiteral("-grid.png"));
+                };
+                QTimer::singleShot(3000, &form, [shoot] { shoot(QStringLiteral("1")); });
+                QTimer::singleShot(3400, &form, [shoot] { shoot(QStringLiteral("2")); });
+            }
+
+            const long long framesBefore = form.FFramesReceived;
+            const int sentBefore = dongle->stream().framesSent;
+            const double cpuBefore = threadCpuSeconds();
+            const double processBefore = processCpuSeconds();
+            QElapsedTimer wall;
+            wall.start();
+            dongle->setPacing(1000);
+            QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+            QApplication::exec();
+            dongle->setPacing(0);
+            const double cpu = threadCpuSeconds() - cpuBefore;
+            const double process = processCpuSeconds() - processBefore;
+            const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
+
+            // Frames still on their way are handed over before counting.
+            const int sent = dongle->stream().framesSent - sentBefore;
+            runUntil([&] { return form.FFramesReceived - framesBefore >= sent; }, 2000);
+            const long long received = form.FFramesReceived - framesBefore;
+            const long long lost = std::max(0LL, sent - received);
+
+            std::printf("streamed for          %.1f s, frame length %d bytes (%d reports a frame)\n", elapsed,
+                        form.FStreamSnapshot.Layout.StreamLength, (form.FStreamSnapshot.Layout.StreamLength + 31) / 32);
+            std::printf("frames sent           %d\n", sent);
+            std::printf("frames received       %lld (%.1f a second)\n", received, static_cast<double>(received) / elapsed);
+            std::printf("frames missed         %lld (never handed over %lld, missed-data reports %lld, dropped %lld)\n",
+                        lost + form.FDataMissedEvents, lost, form.FDataMissedEvents, form.FFramesDropped);
+            std::printf("GUI thread CPU        %.1f ms a second (%.1f %% of one core)\n", cpu / elapsed * 1000.0,
+                        cpu / elapsed * 100.0);
+            std::printf("process CPU           %.1f %% of one core (simulator threads included)\n",
+                        process / elapsed * 100.0);
+            std::printf("frame handler         %.2f us mean, %.1f us max over %lld frames\n",
+                        handled ? handlerTotal / static_cast<double>(handled) : 0.0, handlerMax, handled);
+            std::printf("grid paint per tick   %.1f us mean, %.1f us max over %lld ticks\n",
+                        ticks ? tickTotal / static_cast<double>(ticks) : 0.0, tickMax, ticks);
+            if (lost + form.FDataMissedEvents > 0 || cpu / elapsed >= 0.30)
+                status = 3;
+            form.StartButtonClick(form.StartButton);
+        }
+        DestroyWindowSet();
+        dongle->unplug();
+    }
+    setDialogService(nullptr);
+    return status;
+}

@@ -210,12 +210,8 @@ void TZRC774MainForm::FinishPCCRead()
     // 5.
     if (!FGuiUpdate && FIsStreaming) {
         StreamSetupForm->SetupStreaming();
-        const std::uint16_t result = SendLayoutAndStart(false);
-        if (result != 0) {
-            AddError(result);
-            StopAndPowerOff();
+        if (!StartOrPowerOff(false))
             return;
-        }
     }
     // 6.
     PCCReadDone = true;

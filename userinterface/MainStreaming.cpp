@@ -33,6 +33,16 @@ std::uint16_t TZRC774MainForm::SendLayoutAndStart(bool ShowLength)
     return result;
 }
 
+bool TZRC774MainForm::StartOrPowerOff(bool ShowLength)
+{
+    const std::uint16_t result = SendLayoutAndStart(ShowLength);
+    if (result == 0)
+        return true;
+    AddError(result);
+    StopAndPowerOff();
+    return false;
+}
+
 void TZRC774MainForm::StartButtonClick(QObject*)
 {
     if (StartButton->text() == kStop) {
@@ -86,10 +96,7 @@ void TZRC774MainForm::StartButtonClick(QObject*)
         LoadDefaultSetup();
     StreamSetupForm->SetupStreaming();
     // 9.
-    const std::uint16_t result = SendLayoutAndStart(false);
-    if (result != 0) {
-        AddError(result);
-        StopAndPowerOff();
+    if (!StartOrPowerOff(false)) {
         ShowMessage(DialogService::Kind::Warning, kUnableToStart);
         return;
     }
@@ -142,10 +149,7 @@ void TZRC774MainForm::PauseButtonClick(QObject*)
     }
 
     StreamSetupForm->SetupStreaming();
-    const std::uint16_t result = SendLayoutAndStart(false);
-    if (result != 0) {
-        AddError(result);
-        StopAndPowerOff();
+    if (!StartOrPowerOff(false)) {
         ShowMessage(DialogService::Kind::Warning, kUnableToStart);
         return;
     }
@@ -241,18 +245,14 @@ void TZRC774MainForm::RestartStreaming()
     if (!FIsStreaming)
         return;
     // 1.
-    std::uint16_t result = ZRC664Device1->StopStreaming();
+    const std::uint16_t result = ZRC664Device1->StopStreaming();
     if (result != 0) {
         AddError(result);
         return;
     }
     // 2., 3.
-    result = SendLayoutAndStart(true);
-    if (result != 0) {
-        AddError(result);
-        StopAndPowerOff();
+    if (!StartOrPowerOff(true))
         FSettingsError = true;
-    }
 }
 
 void TZRC774MainForm::StopAndPowerOff()

@@ -337,6 +337,8 @@ private:
     void PowerOffChip();
     // Sends the layout's length and set-up bytes and starts the stream; takes the snapshot on success.
     std::uint16_t SendLayoutAndStart(bool ShowLength);
+    // SendLayoutAndStart; a failure adds the dongle's error line and stops and powers the chip off.
+    bool StartOrPowerOff(bool ShowLength);
     void AddError(std::uint16_t Code);
     DialogService::Button ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons = DialogService::Ok);
     bool FInDeviceChange = false;

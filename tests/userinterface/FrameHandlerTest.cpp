@@ -391,6 +391,8 @@ TEST(FrameHandler, ProximityModeEnteredAndLeftRestartsOnceEach)
     }));
     chip.start();
     TZRC774MainForm& main = chip.main;
+    // Only the test's own tick paints, so the one below is the tick that draws the channel.
+    main.ProcessTimer->stop();
     ASSERT_TRUE(chip.streamFrames(3));
     EXPECT_TRUE(chip.takeCommands().empty());
     EXPECT_EQ(main.ModeLabel->text(), QStringLiteral("Normal Mode"));

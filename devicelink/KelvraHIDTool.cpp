@@ -531,15 +531,20 @@ std::uint16_t TKelvraHidTool::GetUBFWVersion(std::uint32_t& UBFWVersion, std::ui
     return GetUBFWVersion(UBFWVersion, Build, release);
 }
 
+std::uint32_t TKelvraHidTool::TakeFirmwareReply()
+{
+    FLastDevID = Receive[1] >> 4;
+    return (std::uint32_t{Receive[4]} << 24) | (std::uint32_t{Receive[5]} << 16) | (std::uint32_t{Receive[6]} << 8) |
+           Receive[7];
+}
+
 std::uint16_t TKelvraHidTool::GetUBFWVersion(std::uint32_t& UBFWVersion, std::uint8_t& Build, std::uint8_t& Release)
 {
     UBFWVersion = 0;
     Prepare(0x09, 0);
     const std::uint16_t result = Exchange();
     if (result == 0) {
-        FLastDevID = Receive[1] >> 4;
-        UBFWVersion = (std::uint32_t{Receive[4]} << 24) | (std::uint32_t{Receive[5]} << 16) |
-                      (std::uint32_t{Receive[6]} << 8) | Receive[7];
+        UBFWVersion = TakeFirmwareReply();
         Build = Receive[8];
         Release = Receive[9];
     }

@@ -142,6 +142,8 @@ protected:
     // Data bytes (from reply byte 4) that the last reply carries, at most wanted.
     std::size_t ReplyDataBytes(std::size_t wanted) const;
     bool CurrentDeviceStreams() const;
+    // The firmware-version reply ($09): records the tool ID and gives the version (bytes 4 to 7).
+    std::uint32_t TakeFirmwareReply();
     void RegisterStream();
     std::uint16_t SendInPackets(std::uint8_t command, int count, const TKvrByteArray& bytes, bool lengthIsPacketNumber);
 

@@ -86,9 +86,7 @@ std::uint16_t TKelvraHidTool::GetTesterFWVersion(std::uint32_t& UBFWVersion, std
     Prepare(0x09, 0);
     const std::uint16_t result = Exchange();
     if (result == 0) {
-        FLastDevID = Receive[1] >> 4;
-        UBFWVersion = (std::uint32_t{Receive[4]} << 24) | (std::uint32_t{Receive[5]} << 16) |
-                      (std::uint32_t{Receive[6]} << 8) | Receive[7];
+        UBFWVersion = TakeFirmwareReply();
         Build = Receive[8];
         AlphaBeta = Receive[9];
         ProductNumber = word(Receive, 10);

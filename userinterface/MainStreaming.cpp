@@ -134,17 +134,15 @@ void TZRC774MainForm::PauseButtonClick(QObject*)
         FIsStreaming = false;
         ProcessTimer->stop();
         PauseButton->setText(kResume);
-        const std::uint16_t result = ZRC664Device1->StopStreaming();
-        if (result != 0) {
-            AddError(result);
-            // The device link lets go of the dongle's stream before it sends the stop, so no frame reaches
-            // the window any more whatever the dongle answered: the window shows the pause it is in, from
-            // which Resume, Stop and Power Off all work.
-            FIsPaused = true;
-            return;
-        }
-        MessageBox->KvrAddItem(QStringLiteral("Device streaming paused"), TKvrItemType::aInfo);
+        // The device link lets go of the dongle's stream before it sends the stop, so no frame reaches the
+        // window any more whatever the dongle answers: the window is paused either way, and from there
+        // Resume, Stop and Power Off all work.
         FIsPaused = true;
+        const std::uint16_t result = ZRC664Device1->StopStreaming();
+        if (result != 0)
+            AddError(result);
+        else
+            MessageBox->KvrAddItem(QStringLiteral("Device streaming paused"), TKvrItemType::aInfo);
         return;
     }
 

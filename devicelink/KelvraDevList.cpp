@@ -277,18 +277,19 @@ void TKelvraDevList::DoDeviceData(hid::HidDevice* HidDev, const std::uint8_t* D,
             if (sp.InProgress) {
                 const int n = std::min(length, kPayload);
                 if (sp.PacketPos + n > sp.PacketSize || sp.PacketPos + n > static_cast<int>(sp.Packet.size())) {
-                    // More payload than the frame announced: drop it rather than write past the frame.
+                    // More payload than the frame announced: the frame and this report are dropped, and
+                    // the report is never handed on as a frame of its own.
                     sp.InProgress = false;
                     FTempPacketNum = 0;
-                } else {
-                    std::memcpy(sp.Packet.data() + sp.PacketPos, D + 3, static_cast<std::size_t>(n));
-                    sp.PacketPos += n;
-                    if (length <= kPayload) {
-                        sp.InProgress = false;
-                        FTempPacketNum = 0;
-                        sp.FireEvent = true;
-                        sp.PacketSize = sp.PacketPos; // a short last packet never exposes stale bytes
-                    }
+                    return;
+                }
+                std::memcpy(sp.Packet.data() + sp.PacketPos, D + 3, static_cast<std::size_t>(n));
+                sp.PacketPos += n;
+                if (length <= kPayload) {
+                    sp.InProgress = false;
+                    FTempPacketNum = 0;
+                    sp.FireEvent = true;
+                    sp.PacketSize = sp.PacketPos; // a short last packet never exposes stale bytes
                 }
             } else if (length > kPayload) {
                 sp.InProgress = true;

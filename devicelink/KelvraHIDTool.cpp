@@ -247,23 +247,27 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     const std::size_t inLength = std::min(device->inputReportLength(), reply.size());
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, ReadThreadTimeout));
     int counted = 0;
+    const auto noAnswer = [this, messageId] {
+        FTimedOutID = messageId;
+        return kTimeout;
+    };
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
-            return kTimeout;
+            return noAnswer();
         clear80(reply);
         const int n = device->readReport(reply.data(), inLength, static_cast<int>(left));
         if (n < 0)
             return kNotResponding; // the dongle went away during the command
         if (n == 0)
-            return kTimeout;
+            return noAnswer();
         const int type = reply[1] & 0x0F;
         // Streamed reports never count towards the limit; the first report counts whatever it is.
         if (counted == 0 || type != 0x0F)
             ++counted;
         if (counted > kMaxCountedReports)
-            return kTimeout;
-        if (!MatchMsgIDs || ((type == 0x0D || type == 0x0E) && reply[2] == messageId)) {
+            return noAnswer();
+        if (!MatchMsgIDs || IsAnswer(type, reply[2], messageId)) {
             FReplyLength = n;
             break;
         }
@@ -271,6 +275,15 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     if ((reply[1] & 0x0F) == 0x0E)
         return static_cast<std::uint16_t>(reply[4] * 256 + reply[5]);
     return 0;
+}
+
+bool TKelvraHidTool::IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId) const
+{
+    // A reply answers whatever its byte 2, so firmware that does not echo message IDs works; only the
+    // late reply of a command that timed out is told apart by its ID.
+    if (type == 0x0D)
+        return byte2 == messageId || FTimedOutID == 0 || byte2 != FTimedOutID;
+    return type != 0x0F && byte2 == messageId;
 }
 
 void TKelvraHidTool::Prepare(std::uint8_t command, std::uint8_t length)
@@ -323,7 +336,7 @@ void TKelvraHidTool::RegisterStream()
     FDevList->SetStreamingDevice(n - 1, CurrentDevice());
     FDevList->SetStreamingDeviceID(n - 1, FLastDevID);
     TStreamingCounter& counters = FDevList->StreamingCounter();
-    // A pair left by a failed stop is reused, so each dongle has one expected counter.
+    // One expected counter per dongle, whatever pairs an earlier stream left.
     auto it = std::find(counters.DevID.begin(), counters.DevID.end(), FLastDevID);
     if (it != counters.DevID.end()) {
         counters.Counter[static_cast<std::size_t>(it - counters.DevID.begin())] = 0;
@@ -421,18 +434,18 @@ std::uint16_t TKelvraHidTool::StartStreaming(std::uint8_t NoBytesToStream, const
 
 std::uint16_t TKelvraHidTool::StopStreaming()
 {
-    if (FDevList && FDevList->StreamingNumberOfDevices() > 0) {
+    Prepare(0x0D, 0);
+    const std::uint16_t result = Exchange();
+    // A dongle that refused the stop streams on: its slots stay, so its frames are still joined and
+    // delivered and every caller can go on showing the stream.
+    if (result == 0 && FDevList) {
         hid::HidDevice* current = CurrentDevice();
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 16 && FDevList->StreamingNumberOfDevices() > 0; ++i) {
             if (current && FDevList->GetStreamingDevice(i) == current) {
                 FDevList->SetStreamingDevice(i, nullptr);
                 FDevList->SetStreamingNumberOfDevices(FDevList->StreamingNumberOfDevices() - 1);
             }
         }
-    }
-    Prepare(0x0D, 0);
-    const std::uint16_t result = Exchange();
-    if (result == 0 && FDevList) {
         if (FDevList->StreamingNumberOfDevices() <= 0)
             FDevList->SetIsStreaming(false);
         FDevList->DoLongStream = false;

@@ -158,10 +158,13 @@ protected:
     TKvrByteArray Send{};
     TKvrByteArray Receive{};
     std::uint8_t FMessageID = 1;
+    std::uint8_t FTimedOutID = 0; // message ID of the last command that got no answer; 0 is never sent
     int FReplyLength = 0; // bytes of the last answering report, report ID included
 
 private:
     std::uint16_t DoSendReceive(TKvrByteArray& report, TKvrByteArray& reply);
+    // Whether an input report of this type and byte 2 answers the command sent under messageId.
+    bool IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId) const;
     hid::HidDevice* EntryDevice(int index) const;
 
 public:

@@ -136,9 +136,8 @@ void SimulatedDongle::onOutputReport(const std::uint8_t* report, std::size_t len
     }
 
     std::vector<std::uint8_t> data;
-    std::uint16_t error = handle(cmd, data);
-    if (faults.errorForCommand == number)
-        error = faults.errorCode;
+    // A refused command leaves the dongle as it was (a refused stop streams on).
+    const std::uint16_t error = faults.errorForCommand == number ? faults.errorCode : handle(cmd, data);
 
     auto due = hid::VirtualHidBus::Clock::now();
     if (faults.lateReplyForCommand == number)
@@ -150,12 +149,13 @@ void SimulatedDongle::onOutputReport(const std::uint8_t* report, std::size_t len
         sendReport(streamed, due);
     }
     for (int i = 0; i < faults.strayBeforeReply; ++i)
-        sendReport(reply(kReply, static_cast<std::uint8_t>(cmd.messageId + 100), {}), due);
+        sendReport(reply(kError, static_cast<std::uint8_t>(cmd.messageId + 100), {0, 0x01}), due);
 
+    const std::uint8_t echoed = faults.noEcho ? 0 : cmd.messageId;
     if (error != 0)
-        sendReport(reply(kError, cmd.messageId, {static_cast<std::uint8_t>(error >> 8), static_cast<std::uint8_t>(error)}), due);
+        sendReport(reply(kError, echoed, {static_cast<std::uint8_t>(error >> 8), static_cast<std::uint8_t>(error)}), due);
     else
-        sendReport(reply(kReply, cmd.messageId, data), due);
+        sendReport(reply(kReply, echoed, data), due);
 }
 
 std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<std::uint8_t>& data)

@@ -45,11 +45,12 @@ struct DongleFaults {
     int noReplyForCommand = 0;         // the Nth command gets no reply
     int lateReplyForCommand = 0;       // the Nth command's reply comes late
     std::chrono::milliseconds lateBy{0};
-    int errorForCommand = 0;           // the Nth command gets an error reply ...
+    int errorForCommand = 0;           // the Nth command is refused (not carried out) with an error reply ...
     std::uint16_t errorCode = 0;       // ... with this group and number
     int removeDuringCommand = 0;       // the dongle is pulled out while the Nth command waits
     int streamedBeforeReply = 0;       // streamed reports sent ahead of every reply
-    int strayBeforeReply = 0;          // non-streamed reports with another message ID ahead of every reply
+    int strayBeforeReply = 0;          // error reports with another message ID ahead of every reply
+    bool noEcho = false;               // replies carry 0 in byte 2, not the command's message ID
 };
 
 // Faults of the stream. Frame numbers count the frames sent since streaming started, from 1.

@@ -192,13 +192,9 @@ void TZRC774MainForm::FinishPCCRead()
     if (!FGuiUpdate) {
         if (!CanSendCommand())
             return;
-        if (FIsStreaming) {
-            const std::uint16_t result = ZRC664Device1->StopStreaming();
-            if (result != 0) {
-                AddError(result);
-                return;
-            }
-        }
+        // A refused stop leaves the stream running, so the next frame with the block tries again.
+        if (FIsStreaming && !StopStreamingOrShowError())
+            return;
     }
     // 2.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

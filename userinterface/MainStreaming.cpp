@@ -48,8 +48,8 @@ void TZRC774MainForm::StartButtonClick(QObject*)
     if (StartButton->text() == kStop) {
         // The update timer of this window is never armed, so there is none to stop here.
         PowerButton->setText(kPowerOff);
-        PowerOffChip();
-        CloseStreamWindows();
+        if (PowerOffChip())
+            CloseStreamWindows();
         return;
     }
 
@@ -131,18 +131,13 @@ void TZRC774MainForm::StartButtonClick(QObject*)
 void TZRC774MainForm::PauseButtonClick(QObject*)
 {
     if (PauseButton->text() == kPause) {
+        if (!StopStreamingOrShowError())
+            return;
         FIsStreaming = false;
         ProcessTimer->stop();
         PauseButton->setText(kResume);
-        // The device link lets go of the dongle's stream before it sends the stop, so no frame reaches the
-        // window any more whatever the dongle answers: the window is paused either way, and from there
-        // Resume, Stop and Power Off all work.
         FIsPaused = true;
-        const std::uint16_t result = ZRC664Device1->StopStreaming();
-        if (result != 0)
-            AddError(result);
-        else
-            MessageBox->KvrAddItem(QStringLiteral("Device streaming paused"), TKvrItemType::aInfo);
+        MessageBox->KvrAddItem(QStringLiteral("Device streaming paused"), TKvrItemType::aInfo);
         return;
     }
 
@@ -159,8 +154,22 @@ void TZRC774MainForm::PauseButtonClick(QObject*)
     FIsPaused = false;
 }
 
-void TZRC774MainForm::PowerOffChip()
+bool TZRC774MainForm::StopStreamingOrShowError()
 {
+    const std::uint16_t result = ZRC664Device1->StopStreaming();
+    if (result == 0)
+        return true;
+    // The dongle streams on and the device link still delivers its frames: the window stays streaming.
+    AddError(result);
+    return false;
+}
+
+bool TZRC774MainForm::PowerOffChip()
+{
+    // 2., first half: a stop the dongle refuses leaves everything as it was.
+    const bool wasStreaming = FIsStreaming;
+    if (wasStreaming && !StopStreamingOrShowError())
+        return false;
     // 1.
     FIsPaused = false;
     StopScopeUpdateTimer();
@@ -171,17 +180,8 @@ void TZRC774MainForm::PowerOffChip()
     Setdeviceaddress1->setEnabled(true);
     LoadSettingsButton->setEnabled(false);
     // 2.
-    if (FIsStreaming) {
+    if (wasStreaming) {
         FIsStreaming = false;
-        const std::uint16_t result = ZRC664Device1->StopStreaming();
-        if (result != 0) {
-            AddError(result);
-            // The supply stays on and the device link no longer takes the dongle's frames: the window is
-            // left powered and not streaming, as step 1 has shown it.
-            FPowerOn = true;
-            PowerButton->setText(kPowerOff);
-            return;
-        }
         MessageBox->KvrAddItem(QStringLiteral("Device streaming stopped"), TKvrItemType::aInfo);
     }
     // 3.
@@ -202,6 +202,7 @@ void TZRC774MainForm::PowerOffChip()
     KelvraHidTool1->EventMode(false);
     // 7.
     PowerButton->setText(kPowerOn);
+    return true;
 }
 
 void TZRC774MainForm::PowerButtonClick(QObject*)
@@ -243,11 +244,8 @@ void TZRC774MainForm::RestartStreaming()
     if (!FIsStreaming)
         return;
     // 1.
-    const std::uint16_t result = ZRC664Device1->StopStreaming();
-    if (result != 0) {
-        AddError(result);
+    if (!StopStreamingOrShowError())
         return;
-    }
     // 2., 3.
     if (!StartOrPowerOff(true))
         FSettingsError = true;

@@ -75,6 +75,9 @@ public:
     // Sends the current layout again while streaming (stop, length, start).
     void RestartStreaming();
     void StopAndPowerOff();
+    // Stops the stream. On a refusal the dongle streams on and its frames keep coming: the error line is
+    // added, nothing else changes, and the caller keeps showing the streaming state (false).
+    bool StopStreamingOrShowError();
     // The layout, totals and touch maximum the running stream was started with; taken at every successful
     // start, resume and restart. Frames are decoded with this, never with a layout recomputed since.
     FrameLayoutSnapshot FStreamSnapshot;
@@ -333,8 +336,8 @@ private:
     void SetDongleButtonsEnabled(bool Enabled);
     // Closes the windows fed by the stream and disables their buttons and the header export.
     void CloseStreamWindows();
-    // Power-off branch of the power button.
-    void PowerOffChip();
+    // Power-off branch of the power button; false when the dongle refused to stop streaming.
+    bool PowerOffChip();
     // Sends the layout's length and set-up bytes and starts the stream; takes the snapshot on success.
     std::uint16_t SendLayoutAndStart(bool ShowLength);
     // SendLayoutAndStart; a failure adds the dongle's error line and stops and powers the chip off.

@@ -164,9 +164,27 @@ TEST(Exchange, LateReplyNeverAnswersTheNextCommand)
     dongle->setFaults(f);
     EXPECT_EQ(rig.tool->PowerOnDUT(), 3);
     rig.tool->ReadThreadTimeout = 300;
-    // The first command's reply arrives while the second waits; it carries the other message ID.
+    // The first command's reply arrives while the second waits: a reply answers whatever its byte 2,
+    // except one that carries the ID of the command that timed out.
     EXPECT_EQ(rig.tool->PowerOffDUT(), 3);
     EXPECT_EQ(rig.tool->IOWrite(2, 2), 0);
+}
+
+TEST(Exchange, ADongleThatDoesNotEchoMessageIdsIsAnswered)
+{
+    DongleRig rig;
+    auto id = DongleRig::identity();
+    id.firmwareVersion = 0x00010203;
+    auto dongle = rig.plug(id);
+    sim::DongleFaults f;
+    f.noEcho = true;
+    f.streamedBeforeReply = 2;
+    dongle->setFaults(f);
+    std::uint32_t version = 0;
+    EXPECT_EQ(rig.tool->GetUBFWVersion(version), 0);
+    EXPECT_EQ(version, 0x00010203u);
+    EXPECT_EQ(rig.tool->PowerOnDUT(), 0);
+    EXPECT_TRUE(dongle->powered());
 }
 
 TEST(Exchange, RemovalDuringACommandEndsIt)

@@ -155,30 +155,47 @@ TEST(Streaming, CounterGapGivesOneMissedEventAndCountersWrap)
 
 TEST(Streaming, CounterRulesAfterAStop)
 {
-    StreamRig rig;
-    ASSERT_EQ(rig.startLong(32), 0);
-    ASSERT_EQ(rig.tool->StopStreaming(), 0);
-    EXPECT_TRUE(rig.list->JustStopped);
-    ASSERT_EQ(rig.startLong(32), 0);
-    hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
-    auto feed = [&](std::uint8_t counter) {
-        std::uint8_t d[64] = {};
-        d[0] = 0x2F;
-        d[1] = counter;
-        rig.list->CallOnDataEvent(dev, 0, d, 64);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> before; // counters of the frames that arrive in order after the restart
+        int missedAtJump;                 // missed-data events at the first jump
     };
-    feed(37); // the first jump after a restart is accepted
-    EXPECT_EQ(rig.missed, 0);
-    EXPECT_FALSE(rig.list->JustStopped);
-    EXPECT_TRUE(rig.list->JustFixed);
-    feed(50); // and one more
-    EXPECT_EQ(rig.missed, 0);
-    EXPECT_FALSE(rig.list->JustFixed);
-    feed(51);
-    EXPECT_EQ(rig.missed, 0);
-    feed(60);
-    EXPECT_EQ(rig.missed, 1);
-    EXPECT_EQ(rig.frames.size(), 4u); // every frame is delivered all the same
+    const Case cases[] = {
+        {"expected 0: the first jump is accepted", {}, 0},
+        {"expected 1: the first jump is still accepted", {0}, 0},
+        {"expected 2: the jump is reported", {0, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRig rig;
+        ASSERT_EQ(rig.startLong(32), 0);
+        ASSERT_EQ(rig.tool->StopStreaming(), 0);
+        EXPECT_TRUE(rig.list->JustStopped);
+        ASSERT_EQ(rig.startLong(32), 0);
+        hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+        auto feed = [&](std::uint8_t counter) {
+            std::uint8_t d[64] = {};
+            d[0] = 0x2F;
+            d[1] = counter;
+            rig.list->CallOnDataEvent(dev, 0, d, 64);
+        };
+        for (std::uint8_t counter : c.before)
+            feed(counter);
+        feed(37);
+        EXPECT_EQ(rig.missed, c.missedAtJump);
+        if (c.missedAtJump > 0)
+            continue;
+        EXPECT_FALSE(rig.list->JustStopped);
+        EXPECT_TRUE(rig.list->JustFixed);
+        feed(50); // and one more
+        EXPECT_EQ(rig.missed, 0);
+        EXPECT_FALSE(rig.list->JustFixed);
+        feed(51);
+        EXPECT_EQ(rig.missed, 0);
+        feed(60);
+        EXPECT_EQ(rig.missed, 1);
+        EXPECT_EQ(rig.frames.size(), c.before.size() + 4); // every frame is delivered all the same
+    }
 }
 
 TEST(Streaming, StartAndStop)
@@ -202,7 +219,7 @@ TEST(Streaming, StartAndStop)
     EXPECT_EQ(rig.tool->StopStreaming(), 0x0D01);
 }
 
-TEST(Streaming, FailureHalfWayAndAFailedStop)
+TEST(Streaming, FailureHalfWayAndARefusedStop)
 {
     StreamRig rig;
     ASSERT_EQ(rig.tool->SetLongStreamingLength(100), 0);
@@ -215,13 +232,26 @@ TEST(Streaming, FailureHalfWayAndAFailedStop)
     EXPECT_FALSE(rig.list->IsStreaming());
     EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 0);
 
+    // A refused stop: the dongle streams on, and the list still joins and delivers its frames.
     ASSERT_EQ(rig.startLong(100), 0);
     f = {};
     f.errorForCommand = rig.dongle->commandCount() + 1;
     f.errorCode = 0x00FF;
     rig.dongle->setFaults(f);
     EXPECT_EQ(rig.tool->StopStreaming(), 0x00FF);
-    // The next start keeps one counter pair for the dongle.
+    EXPECT_TRUE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 1);
+    EXPECT_FALSE(rig.list->JustStopped);
+    rig.run(3, 3);
+    ASSERT_EQ(rig.frames.size(), 3u);
+    EXPECT_EQ(rig.frames[2].size, 103);
+    EXPECT_EQ(rig.missed, 0);
+    EXPECT_EQ(rig.startLong(100), 8);
+
+    // The stop taken: slots and the counter pair go; the next start has one pair again.
+    ASSERT_EQ(rig.tool->StopStreaming(), 0);
+    EXPECT_FALSE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 0);
     EXPECT_EQ(rig.startLong(100), 0);
     EXPECT_EQ(rig.list->StreamingCounter().DevID.size(), 1u);
     EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 1);
@@ -247,6 +277,46 @@ TEST(Streaming, ErrorAndEventReports)
     std::uint8_t d[64] = {0x2E, 0, 0, 0x0C, 0x03};
     rig.list->CallOnDataEvent(dev, 0, d, 64);
     EXPECT_EQ(rig.errors.size(), 1u);
+}
+
+TEST(Streaming, AShortStreamPartThatOverrunsItsFrameDropsTheFrame)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t secondLength; // byte 3 of the frame's second report (the first announces 40)
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"the announced rest", 8, true},
+        {"more than the frame has left", 20, false},
+        {"a full part past the frame's end", 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRig rig;
+        TKvrByteArray setup{};
+        ASSERT_EQ(rig.tool->StartStreaming(40, setup), 0);
+        hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+        std::uint8_t d[64] = {0x2F, 0, 40};
+        rig.list->CallOnDataEvent(dev, 0, d, 64);
+        EXPECT_TRUE(rig.list->StreamingPacket().InProgress);
+        d[2] = c.secondLength;
+        rig.list->CallOnDataEvent(dev, 0, d, 64);
+        EXPECT_FALSE(rig.list->StreamingPacket().InProgress);
+        ASSERT_EQ(rig.frames.size(), c.delivered ? 1u : 0u);
+        if (c.delivered) {
+            EXPECT_EQ(rig.frames[0].size, 43);
+            EXPECT_EQ(rig.frames[0].data[2], 40);
+        }
+        // The next frame is joined as usual.
+        d[1] = 1;
+        d[2] = 40;
+        rig.list->CallOnDataEvent(dev, 0, d, 64);
+        d[2] = 8;
+        rig.list->CallOnDataEvent(dev, 0, d, 64);
+        EXPECT_EQ(rig.frames.size(), c.delivered ? 2u : 1u);
+        EXPECT_EQ(rig.frames.back().size, 43);
+    }
 }
 
 TEST(Streaming, MalformedAndForeignReportsAreNotJoined)

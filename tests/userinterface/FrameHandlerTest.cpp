@@ -494,12 +494,14 @@ TEST(FrameHandler, CompensationReadEndsAtTheTenthFrameAndSkipsFive)
     struct Case {
         const char* name;
         bool guardRefusesOnce;  // the tenth frame finds the chip unpowered
+        bool stopRefusedOnce;   // the dongle refuses the tenth frame's stop and streams on
         bool restartRefused;    // the new layout is refused
     };
     const Case cases[] = {
-        {"finished", false, false},
-        {"guard refused, the next frame finishes", true, false},
-        {"restart refused", false, true},
+        {"finished", false, false, false},
+        {"guard refused, the next frame finishes", true, false, false},
+        {"stop refused, the next frame finishes", false, true, false},
+        {"restart refused", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,6 +533,15 @@ TEST(FrameHandler, CompensationReadEndsAtTheTenthFrameAndSkipsFive)
             EXPECT_TRUE(chip.takeCommands().empty());
             EXPECT_TRUE(main.FStreamSnapshot.Layout.PCCActive);
             main.FPowerOn = true;
+        }
+        if (c.stopRefusedOnce) {
+            chip.failCommand(0, 0x0D03);
+            ASSERT_TRUE(chip.streamFrames(1));
+            EXPECT_EQ(chip.takeLines(), QStringList{QString::fromStdString(GetErrorText(0x0D03))});
+            EXPECT_EQ(chip.takeCommands(), Bytes{0x0D});
+            EXPECT_TRUE(main.FIsStreaming);
+            EXPECT_TRUE(main.FStreamSnapshot.Layout.PCCActive);
+            EXPECT_FALSE(main.PCCReadDone);
         }
         if (c.restartRefused)
             chip.failCommand(1, 0x1403);

@@ -60,6 +60,18 @@ QString errorText(std::uint16_t code)
     return QString::fromStdString(GetErrorText(code));
 }
 
+enum class Action { Start, Pause, Power, Restart };
+
+void run(TZRC774MainForm& main, Action a)
+{
+    switch (a) {
+    case Action::Start: main.StartButtonClick(main.StartButton); break;
+    case Action::Pause: main.PauseButtonClick(main.PauseButton); break;
+    case Action::Power: main.PowerButtonClick(main.PowerButton); break;
+    case Action::Restart: main.RestartStreaming(); break;
+    }
+}
+
 const Bytes kStartCommands = {0x0D, 0x02, 0x13, 0x13, 0x01, 0x07, 0x06, 0x05, 0x0F, 0x11, 0x02, 0x12, 0x14, 0x15, 0x15, 0x15};
 const QStringList kStartLines = {"Version: 40  0  56  0  0  0", "ZRC774", "Device streaming started"};
 
@@ -227,7 +239,6 @@ TEST(StartPause, RestartSendsTheCurrentLayout)
 
 TEST(StartPause, FailurePaths)
 {
-    enum class Action { Start, Pause, Power, Restart };
     struct Case {
         const char* name;
         std::vector<Action> before;
@@ -248,14 +259,16 @@ TEST(StartPause, FailurePaths)
          true, Shown::Unpowered, false, false, false},
         {"start: stream start refused", {}, Action::Start, 13, 0x15, {"Version: 40  0  56  0  0  0", "ZRC774", "E"},
          true, Shown::Unpowered, false, false, false},
-        {"pause: stop refused", {Action::Start}, Action::Pause, 0, 0x0D, {"E"}, false, Shown::Paused, true, false, true},
+        // A refused stop leaves the dongle streaming, and the window with it, whoever asked for the stop.
+        {"pause: stop refused", {Action::Start}, Action::Pause, 0, 0x0D, {"E"}, false, Shown::Streaming, true, false,
+         true},
         {"resume: frame length refused", {Action::Start, Action::Pause}, Action::Pause, 0, 0x14, {"E"}, true,
          Shown::Unpowered, false, false, false},
         {"resume: stream start refused", {Action::Start, Action::Pause}, Action::Pause, 1, 0x15, {"E"}, true,
          Shown::Unpowered, false, false, false},
-        {"power off: stop refused", {Action::Start}, Action::Power, 0, 0x0D, {"E"}, false, Shown::Powered, true, false,
-         true},
-        {"power off: supply refused", {Action::Power}, Action::Power, 0, 0x03, {"E"}, false, Shown::Unpowered, false,
+        {"power off: stop refused", {Action::Start}, Action::Power, 0, 0x0D, {"E"}, false, Shown::Streaming, true,
+         false, true},
+        {"power off: supply refused", {Action::Power}, Action::Power, 0, 0x03, {"E"}, false, Shown::Unpowered, true,
          false, false},
         {"power on: bus set-up refused", {}, Action::Power, 0, 0x01, {"E"}, true, Shown::Unpowered, false, false, false},
         {"power on: supply refused", {}, Action::Power, 5, 0x11, {"E"}, false, Shown::Unpowered, false, false, false},
@@ -265,29 +278,22 @@ TEST(StartPause, FailurePaths)
          false, true, false},
         {"restart: stream start refused", {Action::Start}, Action::Restart, 2, 0x15, {"E"}, false, Shown::Unpowered,
          false, true, false},
-        {"stop: stop refused", {Action::Start}, Action::Start, 0, 0x0D, {"E"}, false, Shown::Powered, true, false, false},
+        {"stop: stop refused", {Action::Start}, Action::Start, 0, 0x0D, {"E"}, false, Shown::Streaming, true, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChipRig chip;
         TZRC774MainForm& main = *ZRC774MainForm;
-        const auto run = [&main](Action a) {
-            switch (a) {
-            case Action::Start: main.StartButtonClick(main.StartButton); break;
-            case Action::Pause: main.PauseButtonClick(main.PauseButton); break;
-            case Action::Power: main.PowerButtonClick(main.PowerButton); break;
-            case Action::Restart: main.RestartStreaming(); break;
-            }
-        };
         for (Action a : c.before)
-            run(a);
+            run(main, a);
         ASSERT_TRUE(chip.rig.dialogs.records.empty());
         chip.takeCommands();
         chip.takeLines();
 
         const std::uint16_t code = static_cast<std::uint16_t>(c.failing << 8 | 0x03);
         chip.failCommand(c.after, code);
-        run(c.action);
+        run(main, c.action);
         const Bytes sent = chip.takeCommands();
         ASSERT_GT(sent.size(), static_cast<std::size_t>(c.after));
         EXPECT_EQ(sent[static_cast<std::size_t>(c.after)], c.failing);
@@ -304,19 +310,22 @@ TEST(StartPause, FailurePaths)
     }
 }
 
-TEST(StartPause, StreamResumesAfterAStopTheDongleRefused)
+TEST(StartPause, FramesKeepComingAfterAStopTheDongleRefusedAndTheNextStopWorks)
 {
     ChipRig chip;
     TZRC774MainForm& main = *ZRC774MainForm;
     main.StartButtonClick(main.StartButton);
-    chip.failCommand(0, 0x0D03);
-    main.PauseButtonClick(main.PauseButton);
-    expectShown(Shown::Paused);
+    for (Action a : {Action::Pause, Action::Power, Action::Restart}) {
+        chip.failCommand(0, 0x0D03);
+        run(main, a);
+        expectShown(Shown::Streaming);
+        ASSERT_TRUE(chip.streamFrames(2));
+    }
     chip.takeLines();
     main.PauseButtonClick(main.PauseButton);
-    EXPECT_EQ(chip.takeLines(), QStringList{"Device streaming resumed"});
-    expectShown(Shown::Streaming);
-    ASSERT_TRUE(chip.streamFrames(2));
+    EXPECT_EQ(chip.takeLines(), QStringList{"Device streaming paused"});
+    expectShown(Shown::Paused);
+    EXPECT_EQ(chip.rig.dongle->stepFrames(1), 0);
 }
 
 TEST(StartPause, WindowSessionAcceptStartPauseResumeUnplug)

@@ -1,10 +1,11 @@
-// Streaming soak of the program's windows with the simulated dongle sending one report per millisecond.
+// Streaming soak of the program's windows with the simulated dongle sending reports at a steady rate.
 //
 // Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
 // CPU time per second and the grid paint time per processing-timer tick.
 //
-// Usage: StreamSoak [seconds] [--screenshots PREFIX]
+// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX]
 //   seconds       how long to stream (default 60)
+//   --rate        reports a second, 1 to 8000 (default 1000: full-speed USB; 8000: high-speed USB)
 //   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
 //                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -83,16 +84,24 @@ bool runUntil(Pred pred, int ms)
 int main(int argc, char* argv[])
 {
     int seconds = 60;
+    int rate = 1000;
     QString shots;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--screenshots") && i + 1 < argc) {
             shots = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QStringLiteral("--rate") && i + 1 < argc) {
+            bool ok = false;
+            rate = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+            if (!ok || rate < 1 || rate > 8000) {
+                std::fprintf(stderr, "--rate takes 1 to 8000 reports a second\n");
+                return 2;
+            }
         } else {
             bool ok = false;
             seconds = arg.toInt(&ok);
             if (!ok || seconds <= 0) {
-                std::fprintf(stderr, "usage: %s [seconds] [--screenshots PREFIX]\n", argv[0]);
+                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX]\n", argv[0]);
                 return 2;
             }
         }
@@ -178,7 +187,7 @@ int main(int argc, char* argv[])
             const double processBefore = processCpuSeconds();
             QElapsedTimer wall;
             wall.start();
-            dongle->setPacing(1000);
+            dongle->setPacing(rate);
             QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
             QApplication::exec();
             dongle->setPacing(0);
@@ -192,8 +201,9 @@ int main(int argc, char* argv[])
             const long long received = form.FFramesReceived - framesBefore;
             const long long lost = std::max(0LL, sent - received);
 
-            std::printf("streamed for          %.1f s, frame length %d bytes (%d reports a frame)\n", elapsed,
-                        form.FStreamSnapshot.Layout.StreamLength, (form.FStreamSnapshot.Layout.StreamLength + 31) / 32);
+            std::printf("streamed for          %.1f s at %d reports a second, frame length %d bytes (%d reports a frame)\n",
+                        elapsed, rate, form.FStreamSnapshot.Layout.StreamLength,
+                        (form.FStreamSnapshot.Layout.StreamLength + 31) / 32);
             std::printf("frames sent           %d\n", sent);
             std::printf("frames received       %lld (%.1f a second)\n", received, static_cast<double>(received) / elapsed);
             std::printf("frames missed         %lld (never handed over %lld, missed-data reports %lld, dropped %lld)\n",

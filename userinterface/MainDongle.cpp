@@ -15,6 +15,8 @@ namespace {
 
 const QString kUpdaterProgram = QStringLiteral("/Kelvra Brantel.exe");
 const QString kMinVerFile = QStringLiteral("/minver.ini");
+const QString kNoPermission = QStringLiteral("No permission to open the USB dongle! Install the udev rule "
+                                             "resources/udev/70-kelvra-dongle.rules and plug the dongle in again.");
 
 bool IsUsableProductID(std::uint16_t id)
 {
@@ -141,6 +143,16 @@ void TZRC774MainForm::DeviceChange()
         bool rfError = false;
         if (!relisting) {
             MessageBox->KvrAddItem(QStringLiteral("Compatible device(s) detected"), TKvrItemType::aInfo);
+            // No command can reach a dongle this user may not open: say why instead of letting each one fail.
+            const hid::HidDevice* device = KelvraHidTool1->CurrentDevice();
+            if (device != nullptr && device->accessDenied()) {
+                MessageBox->KvrAddItem(kNoPermission, TKvrItemType::aError);
+                listNames();
+                DevListBox->KvrSetItemIndex(0);
+                SetDongleButtonsEnabled(false);
+                FValidFirmware = false;
+                return;
+            }
             // Shown before the next command blocks; painting only, no other event is handled here.
             MessageBox->viewport()->repaint();
             if (productID != 0x0407) {

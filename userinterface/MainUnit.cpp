@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 
@@ -227,7 +226,8 @@ void TZRC774MainForm::FormCreate(QObject*)
     ContainerPanel->setMinimumSize(ContainerPanel->size());
     // 11.
     FAppVersion = QString::fromStdString(GetFileVersionString(QCoreApplication::applicationFilePath().toStdString()));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvra ZRC7XX Trackpad V") + FAppVersion + QStringLiteral(" "));
+    // The desktop shows this window's title in its task bar, so no application display name is set: the
+    // toolkit would append it to every window's title bar, the secondary windows' too.
     setWindowTitle(QStringLiteral("Kelvra ZRC7XX Trackpad"));
     // 12.
     GridBitmap = QImage(GridImage->size(), QImage::Format_RGB32);

@@ -19,6 +19,15 @@ std::optional<int> readNumber(const IniFile& ini, const QString& section, const 
     return textToInt(*text);
 }
 
+// Far beyond any desktop, and far from int's limits: a coordinate or size outside it is ignored like a
+// position on no monitor, and the arithmetic on the ones inside cannot overflow.
+constexpr int kScreenRange = 1 << 20;
+
+bool onScreenScale(int value)
+{
+    return value > -kScreenRange && value < kScreenRange;
+}
+
 } // namespace
 
 bool ReadWindowPlacement(const IniFile& ini, const QString& section, QWidget* window, bool applySize)
@@ -29,6 +38,8 @@ bool ReadWindowPlacement(const IniFile& ini, const QString& section, QWidget* wi
     const std::optional<int> top = readNumber(ini, section, QStringLiteral("Top"), frame.y());
     if (!left || !top)
         return false;
+    if (!onScreenScale(*left) || !onScreenScale(*top))
+        return true;
     if (state == QLatin1String("Max")) {
         if (monitorContains(QPoint(*left + 10, *top + 10))) {
             MoveFrameTo(window, QPoint(*left, *top));
@@ -45,7 +56,7 @@ bool ReadWindowPlacement(const IniFile& ini, const QString& section, QWidget* wi
     const std::optional<int> height = readNumber(ini, section, QStringLiteral("Height"), frame.height());
     if (!width || !height)
         return false;
-    if (*width > 0 && *height > 0)
+    if (*width > 0 && *height > 0 && onScreenScale(*width) && onScreenScale(*height))
         ResizeFrameTo(window, QSize(*width, *height));
     return true;
 }

@@ -15,7 +15,8 @@ class QWidget;
 // to window: "Max" moves the window and maximises it when a monitor holds (Left + 10, Top + 10); any
 // other state moves it when a monitor holds (Left, Top) and then sizes it. Missing keys default to the
 // window's current values. A position or size that is not a number fails the read (false); a size that
-// is not positive is left out. Values read before a failure stay applied.
+// is not positive, and a position or size far outside any screen, is left out. Values read before a
+// failure stay applied.
 bool ReadWindowPlacement(const IniFile& ini, const QString& section, QWidget* window, bool applySize);
 
 // Writes "Width", "Height", "Left", "Top" of the window's frame, then whatever beforeState adds, then

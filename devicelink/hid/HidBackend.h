@@ -48,6 +48,12 @@ public:
     virtual std::vector<DeviceInfo> enumerate() = 0;
     // Open a handle on a device; null when it cannot be opened for reading and writing.
     virtual std::unique_ptr<HidHandle> open(const DeviceInfo& device) = 0;
+    // After open() returned null: whether the user lacks the permission to open the device.
+    virtual bool accessDenied(const DeviceInfo& device)
+    {
+        (void)device;
+        return false;
+    }
     // Start watching for changes. onChange is called on the GUI thread (through the backend's dispatcher)
     // once soon after start, for the first scan, and after every change of the set of devices.
     virtual void start(std::function<void()> onChange) = 0;

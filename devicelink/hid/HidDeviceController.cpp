@@ -103,8 +103,10 @@ std::unique_ptr<HidDevice> HidDeviceController::checkOutByIndex(int index)
         device->m_command = m_backend->open(info);
         if (device->m_command)
             device->m_reader = m_backend->open(info);
-        if (!device->m_reader)
+        if (!device->m_reader) {
             device->m_command.reset();
+            device->m_accessDenied = m_backend->accessDenied(info);
+        }
         device->startReading();
     }
     return device;

@@ -35,6 +35,8 @@ public:
     std::size_t outputReportLength() const { return m_info.outputReportLength; }
     // True when the device could be opened for reading and writing.
     bool isOpen() const { return m_command != nullptr; }
+    // True when it could not be opened for lack of permission.
+    bool accessDenied() const { return m_accessDenied; }
 
     // Command path, on the GUI thread: its own handle, apart from the reading thread's.
     bool flushQueue();
@@ -52,6 +54,7 @@ private:
     DeviceInfo m_info;
     std::unique_ptr<HidHandle> m_command;
     std::unique_ptr<HidHandle> m_reader;
+    bool m_accessDenied = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -360,6 +360,12 @@ std::unique_ptr<HidHandle> HidapiBackend::open(const DeviceInfo& device)
     return std::make_unique<HidapiHandle>(handle, lengthsForPath(device.path).numbered);
 }
 
+bool HidapiBackend::accessDenied(const DeviceInfo& device)
+{
+    // The node is there but this user may not read and write it (no udev rule gives access).
+    return ::access(device.path.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+}
+
 void HidapiBackend::start(std::function<void()> onChange)
 {
     stop();

@@ -67,6 +67,7 @@ public:
 
     std::vector<DeviceInfo> enumerate() override;
     std::unique_ptr<HidHandle> open(const DeviceInfo& device) override;
+    bool accessDenied(const DeviceInfo& device) override;
     void start(std::function<void()> onChange) override;
     void stop() override;
 

@@ -182,6 +182,23 @@ void VirtualHidBus::setFlushFails(int deviceId, bool fails)
     }
 }
 
+void VirtualHidBus::setOpenDenied(int deviceId, bool denied)
+{
+    if (auto d = find(deviceId)) {
+        std::lock_guard lock(m_mutex);
+        d->openDenied = denied;
+    }
+}
+
+bool VirtualHidBus::openDenied(const DeviceInfo& info) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& d : m_devices)
+        if (d->info.identity() == info.identity())
+            return d->openDenied;
+    return false;
+}
+
 std::size_t VirtualHidBus::pendingInput(int deviceId) const
 {
     std::size_t most = 0;
@@ -211,6 +228,8 @@ std::unique_ptr<HidHandle> VirtualHidBus::open(const DeviceInfo& info)
     for (const auto& d : m_devices) {
         if (d->info.identity() != info.identity())
             continue;
+        if (d->openDenied)
+            return nullptr;
         auto queue = std::make_shared<Queue>();
         d->queues.push_back(queue);
         return std::make_unique<Handle>(shared_from_this(), d, queue);
@@ -253,6 +272,11 @@ std::vector<DeviceInfo> VirtualHidBackend::enumerate()
 std::unique_ptr<HidHandle> VirtualHidBackend::open(const DeviceInfo& device)
 {
     return m_bus->open(device);
+}
+
+bool VirtualHidBackend::accessDenied(const DeviceInfo& device)
+{
+    return m_bus->openDenied(device);
 }
 
 void VirtualHidBackend::start(std::function<void()> onChange)

@@ -43,6 +43,9 @@ public:
     // Make every write to the device fail (or succeed again).
     void setWriteFails(int deviceId, bool fails);
     void setFlushFails(int deviceId, bool fails);
+    // Refuse every open of the device as a node without access rights would (or allow it again).
+    void setOpenDenied(int deviceId, bool denied);
+    bool openDenied(const DeviceInfo& info) const;
     // Number of input reports waiting in the fullest handle queue of the device.
     std::size_t pendingInput(int deviceId) const;
 
@@ -60,6 +63,7 @@ private:
         bool plugged = true;
         bool writeFails = false;
         bool flushFails = false;
+        bool openDenied = false;
         std::vector<std::weak_ptr<Queue>> queues;
     };
     class Handle;
@@ -80,6 +84,7 @@ public:
 
     std::vector<DeviceInfo> enumerate() override;
     std::unique_ptr<HidHandle> open(const DeviceInfo& device) override;
+    bool accessDenied(const DeviceInfo& device) override;
     void start(std::function<void()> onChange) override;
     void stop() override;
 

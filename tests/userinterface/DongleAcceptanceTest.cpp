@@ -26,6 +26,7 @@ struct Dongle {
     bool rf = false;
     const char* name = "Simulated UB844";
     const char* serial = "SIM0001";
+    bool denied = false; // its node cannot be opened for lack of permission
 };
 
 std::shared_ptr<sim::SimulatedDongle> plugDongle(WindowSetRig& rig, const Dongle& d)
@@ -39,6 +40,7 @@ std::shared_ptr<sim::SimulatedDongle> plugDongle(WindowSetRig& rig, const Dongle
     id.serialNumber = d.serial;
     auto dongle = sim::SimulatedDongle::create(rig.bus, id);
     dongle->plug();
+    rig.bus->setOpenDenied(dongle->deviceId(), d.denied);
     return dongle;
 }
 
@@ -135,6 +137,8 @@ TEST(DongleAcceptance, Table)
     sim::DongleFaults rfFails;
     rfFails.errorForCommand = 1;
     rfFails.errorCode = 0x1603;
+    sim::DongleFaults rfTimeout = rfFails;
+    rfTimeout.errorCode = 0x16FD; // low byte $FD with a command group: the module is there
     const Case cases[] = {
         {"no updater: the shipped minimum versions check the dongle", {{}}, NoUpdater, "", {}, {}, true, true,
          {compatible}, {ub844}, true, true, {}, {0x16, 0x09}, false, 0},
@@ -185,6 +189,14 @@ TEST(DongleAcceptance, Table)
          {compatible, QString::fromStdString(GetErrorText(0x0902))}, {ub844}, false, true, {}, {0x16, 0x09}, false, 0},
         {"failed RF detection: error line, no version check", {{}}, NoUpdater, "", {}, rfFails, true, false,
          {compatible, QString::fromStdString(GetErrorText(0x1603))}, {ub844}, true, true, {}, {0x16}, false, 0},
+        {"RF detection timed out with a command group: module reported, no version check", {{}}, NoUpdater, "", {},
+         rfTimeout, true, false, {compatible, "RF module detected", QString::fromStdString(GetErrorText(0x16FD))},
+         {" Kelvra - WL344"}, true, true, {}, {0x16}, false, 0},
+        {"node without access rights: said so, no command", {{0x0102, 0x00010203, false, "Simulated UB844", "SIM0001", true}},
+         NoUpdater, "", {}, {}, true, true,
+         {compatible, "No permission to open the USB dongle! Install the udev rule "
+                      "resources/udev/70-kelvra-dongle.rules and plug the dongle in again."},
+         {ub844}, false, false, {}, {}, false, 0},
         {"no dongle", {}, NoUpdater, "", {}, {}, true, true, {"No compatible device(s) connected!"}, {}, true, false,
          {}, {}, false, 0},
     };

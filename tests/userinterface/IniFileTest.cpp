@@ -50,24 +50,59 @@ TEST(IniFile, EditsInPlaceAndKeepsEverythingElse)
     ini.writeString(QStringLiteral("ScopeForm"), QStringLiteral("State"), QStringLiteral("Max")); // after the last key
     ini.writeString(QStringLiteral("BarForm"), QStringLiteral("Width"), QStringLiteral("690")); // new section at the end
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(readFile(path), QByteArray("; made by hand\n"
-                                         "[ScopeForm]\n"
-                                         "Width=800\n"
-                                         "junk line\n"
-                                         "Left = 10 \n"
-                                         "State=Max\n"
-                                         "\n"
-                                         "[MainForm]\n"
-                                         "Top=5\n"
-                                         "[BarForm]\n"
-                                         "Width=690\n"));
+    EXPECT_EQ(readFile(path), QByteArray("; made by hand\r\n"
+                                         "[ScopeForm]\r\n"
+                                         "Width=800\r\n"
+                                         "junk line\r\n"
+                                         "Left = 10 \r\n"
+                                         "State=Max\r\n"
+                                         "\r\n"
+                                         "[MainForm]\r\n"
+                                         "Top=5\r\n"
+                                         "[BarForm]\r\n"
+                                         "Width=690\r\n"));
 
     ini.deleteKey(QStringLiteral("mainform"), QStringLiteral("top"));
     ini.eraseSection(QStringLiteral("ScopeForm"));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("MainForm"), QStringLiteral("Top")));
     EXPECT_TRUE(ini.sectionExists(QStringLiteral("MainForm")));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("ScopeForm")));
-    EXPECT_EQ(ini.text(), QStringLiteral("; made by hand\n[MainForm]\n[BarForm]\nWidth=690\n"));
+    EXPECT_EQ(ini.bytes(), QByteArray("; made by hand\r\n[MainForm]\r\n[BarForm]\r\nWidth=690\r\n"));
+}
+
+TEST(IniFile, UnchangedLinesSurviveByteForByte)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* key;       // read from section "S", then "K" is set to "new"
+        QString value;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"Windows-1252 line with LF", QByteArray("[S]\nName=Caf\xE9 \x80\x96\nK=old\n"), "Name",
+         QStringLiteral("Caf\u00E9 \u20AC\u2013"), QByteArray("[S]\nName=Caf\xE9 \x80\x96\nK=new\n")},
+        {"UTF-8 with a byte order mark and CR LF", QByteArray("\xEF\xBB\xBF[S]\r\nName=Caf\xC3\xA9\r\nK=old\r\n"),
+         "Name", QStringLiteral("Caf\u00E9"), QByteArray("\xEF\xBB\xBF[S]\r\nName=Caf\xC3\xA9\r\nK=new\r\n")},
+        {"mixed line ends: a changed line takes the file's first", QByteArray("[S]\nA=1\r\nK=old\r\n"), "A",
+         QStringLiteral("1"), QByteArray("[S]\nA=1\r\nK=new\n")},
+        {"a new key after a last line without a line end", QByteArray("[S]\r\nA=\xFF"), "A", QStringLiteral("\u00FF"),
+         QByteArray("[S]\r\nA=\xFF\r\nK=new\r\n")},
+        {"a truncated UTF-8 sequence reads as Windows-1252", QByteArray("[S]\nA=\xC3\nK=old"), "A",
+         QStringLiteral("\u00C3"), QByteArray("[S]\nA=\xC3\nK=new\n")},
+        {"a new file gets CR LF", QByteArray(), "A", QString(), QByteArray("[S]\r\nK=new\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = c.content.isNull() ? dir.filePath(QStringLiteral("new.ini")) : writeFile(dir, c.content);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(QStringLiteral("S"), QString::fromLatin1(c.key), QString()), c.value);
+        EXPECT_EQ(ini.bytes(), c.content.isNull() ? QByteArray() : c.content);
+        ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"));
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readFile(path), c.saved);
+    }
 }
 
 TEST(IniFile, MissingFileReadsEmptyAndFailedSavesAreReported)

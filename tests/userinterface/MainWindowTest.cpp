@@ -35,7 +35,7 @@ TEST(MainWindowSettings, FirstRunWritesOnlyTheWidthAndShowsTheHintsOnce)
     const QSize size = ZRC774MainForm->frameGeometry().size();
     ASSERT_TRUE(WindowSetRig::activate(ZRC774MainForm));
     EXPECT_EQ(ZRC774MainForm->IniFilePath, rig.data.windowSettingsFile());
-    EXPECT_EQ(rig.data.readWindowSettings(), QStringLiteral("[MainForm]\nWidth=%1\n").arg(size.width()));
+    EXPECT_EQ(rig.data.readWindowSettings(), QStringLiteral("[MainForm]\r\nWidth=%1\r\n").arg(size.width()));
     EXPECT_TRUE(ZRC774MainForm->FShowTips);
     EXPECT_EQ(ZRC774MainForm->frameGeometry().size(), size);
     EXPECT_EQ(errorLines(), 0);
@@ -77,6 +77,12 @@ TEST(MainWindowSettings, SavedPlacementIsAppliedOnlyWhereItIsValid)
         {"Size not positive", "Width=-900\nHeight=0\nLeft=40\nTop=50\nHints=0\n", false, QPoint(40, 50), QSize(),
          false, 0, false},
         {"Left not a number", "Left=far\nTop=50\nHints=0\n", false, QPoint(-1, -1), QSize(), false, 1, true},
+        {"Max near the end of the number range", "Left=2147483640\nTop=2147483647\nState=Max\nHints=0\n", false,
+         QPoint(-1, -1), QSize(), false, 0, false},
+        {"Nor near the start of the number range", "Left=-2147483648\nTop=50\nState=Nor\nHints=0\n", false,
+         QPoint(-1, -1), QSize(), false, 0, false},
+        {"Size far beyond any screen", "Width=2147483647\nHeight=2147483647\nLeft=40\nTop=50\nHints=0\n", false,
+         QPoint(40, 50), QSize(), false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,6 +69,22 @@ TEST(HidBackendFactory, SimulatorBackendCarriesThePluggedDongle)
     EXPECT_TRUE(simulator->dongle()->plugged());
 }
 
+TEST(HidBackendFactory, SimulatorRateUpToTheHighSpeedCeiling)
+{
+    const struct {
+        const char* value; // null: unset
+        int rate;
+    } cases[] = {{nullptr, 300}, {"8000", 8000}, {"9000", 8000}, {"1", 1}, {"0", 300}, {"-5", 300}, {"fast", 300}};
+    for (const auto& c : cases) {
+        if (c.value)
+            qputenv("ZRC7XX_SIMULATOR_RATE", c.value);
+        else
+            qunsetenv("ZRC7XX_SIMULATOR_RATE");
+        EXPECT_EQ(simulatorReportRate(), c.rate) << (c.value ? c.value : "unset");
+    }
+    qunsetenv("ZRC7XX_SIMULATOR_RATE");
+}
+
 TEST(Monitors, PointsAndWorkAreas)
 {
     FakeMonitors monitors;

@@ -66,8 +66,8 @@ TEST(WindowSet, CreatesTheSixteenWindowsInOrder)
             EXPECT_EQ(owner, ZRC774MainForm->windowHandle()) << i;
         }
     }
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(),
-              QStringLiteral("Kelvra ZRC7XX Trackpad V") + expectedVersion() + QStringLiteral(" "));
+    // The toolkit appends a display name to every window's title: the program name must not be one.
+    EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(QStringLiteral("Kelvra")));
     EXPECT_EQ(ZRC774MainForm->FAppVersion, expectedVersion());
     EXPECT_FALSE(ZRC774MainForm->FLoadingSettings);
 

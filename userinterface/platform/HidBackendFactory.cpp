@@ -23,7 +23,8 @@ int simulatorReportRate()
 {
     bool ok = false;
     const int rate = qEnvironmentVariableIntValue("ZRC7XX_SIMULATOR_RATE", &ok);
-    return ok && rate > 0 ? std::min(rate, 1000) : 300;
+    // 8000 a second is the most a high-speed USB interrupt endpoint carries.
+    return ok && rate > 0 ? std::min(rate, 8000) : 300;
 }
 
 SimulatorBackend::SimulatorBackend(hid::Dispatcher& dispatcher)

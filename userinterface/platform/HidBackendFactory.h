@@ -33,7 +33,7 @@ private:
     std::unique_ptr<hid::VirtualHidBackend> m_backend; // declared last: stops before the dongle goes
 };
 
-// Streamed reports a second of the simulated dongle: ZRC7XX_SIMULATOR_RATE (1 to 1000), else 300.
+// Streamed reports a second of the simulated dongle: ZRC7XX_SIMULATOR_RATE (1 to 8000), else 300.
 int simulatorReportRate();
 
 // True when the environment asks for the simulator.

@@ -3,6 +3,35 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+// Windows-1252 where it differs from Latin-1 (0x80 to 0x9F); its five unassigned bytes stay C1 controls.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeLine(const QByteArray& raw)
+{
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(raw);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(raw);
+    if (!utf8.hasError())
+        return text;
+    text.resize(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        text[i] = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t{b});
+    }
+    return text;
+}
+
+} // namespace
 
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
@@ -14,37 +43,74 @@ IniFile::IniFile(QString path)
         m_loaded = false;
         return;
     }
-    QString content = QString::fromUtf8(file.readAll());
-    if (content.startsWith(QChar(0xFEFF)))
-        content.remove(0, 1);
-    content.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList raw = content.split(QLatin1Char('\n'));
-    // The text after the last line break is not a line of its own.
-    if (!raw.isEmpty() && raw.last().isEmpty())
-        raw.removeLast();
-    m_lines.reserve(static_cast<std::size_t>(raw.size()));
-    for (const QString& line : raw)
-        m_lines.push_back(parse(line));
+    load(file.readAll());
 }
 
-IniFile::Line IniFile::parse(const QString& raw)
+IniFile IniFile::fromBytes(const QByteArray& content)
+{
+    IniFile ini;
+    ini.load(content);
+    return ini;
+}
+
+void IniFile::load(const QByteArray& content)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    qsizetype at = 0;
+    if (content.startsWith(bom)) {
+        m_bom = bom;
+        at = bom.size();
+    }
+    bool endSeen = false;
+    while (at < content.size()) {
+        qsizetype next = content.indexOf('\n', at);
+        Line line;
+        if (next < 0) {
+            // The text after the last line break is a line without a line end.
+            line.raw = content.mid(at);
+            next = content.size();
+        } else {
+            const bool crlf = next > at && content[next - 1] == '\r';
+            line.raw = content.mid(at, next - at - (crlf ? 1 : 0));
+            line.end = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            if (!endSeen) {
+                m_lineEnd = line.end;
+                endSeen = true;
+            }
+            ++next;
+        }
+        line.text = decodeLine(line.raw);
+        parse(line);
+        m_lines.push_back(std::move(line));
+        at = next;
+    }
+}
+
+IniFile::Line IniFile::makeLine(const QString& text) const
 {
     Line line;
-    line.raw = raw;
-    const QString trimmed = raw.trimmed();
+    line.raw = text.toUtf8();
+    line.end = m_lineEnd;
+    line.text = text;
+    parse(line);
+    return line;
+}
+
+void IniFile::parse(Line& line)
+{
+    const QString trimmed = line.text.trimmed();
     if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
         line.isSection = true;
         line.section = trimmed.mid(1, trimmed.size() - 2).trimmed();
-        return line;
+        return;
     }
     if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
-        return line;
+        return;
     const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
     if (eq > 0) {
         line.isKey = true;
         line.key = trimmed.left(eq).trimmed();
     }
-    return line;
 }
 
 int IniFile::findSection(const QString& section) const
@@ -93,8 +159,8 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     const int i = findKey(section, key);
     if (i < 0)
         return std::nullopt;
-    const QString& raw = m_lines[static_cast<std::size_t>(i)].raw;
-    return raw.mid(raw.indexOf(QLatin1Char('=')) + 1).trimmed();
+    const QString& text = m_lines[static_cast<std::size_t>(i)].text;
+    return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -131,12 +197,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const int existing = findKey(section, key);
     if (existing >= 0) {
         Line& line = m_lines[static_cast<std::size_t>(existing)];
-        line.raw = line.key + QLatin1Char('=') + value;
+        line = makeLine(line.key + QLatin1Char('=') + value);
         return;
     }
     int header = findSection(section);
     if (header < 0) {
-        m_lines.push_back(parse(QLatin1Char('[') + section + QLatin1Char(']')));
+        m_lines.push_back(makeLine(QLatin1Char('[') + section + QLatin1Char(']')));
         header = static_cast<int>(m_lines.size()) - 1;
     }
     // After the section's last key, so trailing blank lines and comments stay between the sections.
@@ -146,7 +212,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         if (m_lines[static_cast<std::size_t>(i)].isKey)
             insertAt = i + 1;
     }
-    m_lines.insert(m_lines.begin() + insertAt, parse(key + QLatin1Char('=') + value));
+    m_lines.insert(m_lines.begin() + insertAt, makeLine(key + QLatin1Char('=') + value));
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key)
@@ -163,23 +229,27 @@ void IniFile::eraseSection(const QString& section)
         m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
 }
 
-QString IniFile::text() const
+QByteArray IniFile::bytes() const
 {
-    QString result;
-    for (const Line& line : m_lines) {
+    QByteArray result = m_bom;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
         result += line.raw;
-        result += QLatin1Char('\n');
+        // A last line without a line end keeps it that way; one that no longer is last gets the file's.
+        result += line.end.isEmpty() && i + 1 < m_lines.size() ? m_lineEnd : line.end;
     }
     return result;
 }
 
 bool IniFile::save()
 {
+    if (m_path.isEmpty())
+        return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    const QByteArray content = bytes();
+    if (file.write(content) != content.size()) {
         file.cancelWriting();
         return false;
     }

@@ -321,10 +321,6 @@ DialogService::Button TZRC774MainForm::ShowMessage(DialogService::Kind Kind, con
     return dialogService().messageBox(this, Kind, title, Text, Buttons);
 }
 
-void TZRC774MainForm::RebuildToolTips()
-{
-}
-
 void TZRC774MainForm::VoltageComboClick(QObject*)
 {
 }

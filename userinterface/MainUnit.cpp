@@ -130,6 +130,8 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
 
     SpeedButton1->setIcon(QIcon(QPixmap::fromImage(LoadPngResource(QStringLiteral("Arrow_Right")))));
 
+    ConnectSmallHandlers();
+    SetupToolTips();
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
     connect(Resetstartupapplicationsizeandposition1, &QAction::triggered, this,
             [this] { Resetstartupapplicationsizeandposition1Click(Resetstartupapplicationsizeandposition1); });
@@ -245,6 +247,7 @@ void TZRC774MainForm::FormCreate(QObject*)
     FLoadingSettings = false;
     // 16.
     CheckUpdaterInstalled();
+    StartRemoteControl();
 }
 
 QString TZRC774MainForm::MakerSite()

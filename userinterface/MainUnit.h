@@ -26,6 +26,11 @@
 #include <cstdint>
 #include <memory>
 
+class QAction;
+class RemoteControlServer;
+class TToolTipItem;
+class TToolTipManager;
+
 // The program's main window, the first of its sixteen windows; one instance, ZRC774MainForm, from start-up
 // to exit. Owns the device link (device list, command component and, beside them, the chip component) and
 // the state that the other windows read and set. GUI thread only.
@@ -112,7 +117,6 @@ public:
     bool CanSendCommand();
 
     // ---- Steps of components and windows built later (empty until then) ----
-    void RebuildToolTips();                // ToolTipManager1.RebuildToolTips
     void VoltageComboClick(QObject* Sender); // applies the supply voltage chosen in VoltageCombo
     void LoadDefaultSetup();               // the chip's default settings into every setting control
     void ChannelSetupStartupSetup();       // ChannelSetupForm.StartupSetup at the start of streaming
@@ -142,6 +146,29 @@ public:
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();
+
+    // ---- Command trace, help menu, hover hints, processing options (MainSmallHandlers.cpp) ----
+    void ShowSendCommandsButtonClick(QObject* Sender);
+    void SendCommandsEcho(const TKvrByteArray& Command);
+    void About1Click(QObject* Sender);
+    void HintsTips1Click(QObject* Sender);
+    void Showhelphints1Click(QObject* Sender);
+    void SlowProcClick(QObject* Sender);
+    void SlowMedProcClick(QObject* Sender);
+    void MedProcClick(QObject* Sender);
+    void MedFastProcClick(QObject* Sender);
+    void FastProcClick(QObject* Sender);
+
+    // ---- Balloon tooltips (MainToolTips.cpp) ----
+    TToolTipManager* ToolTipManager1 = nullptr;
+    void RebuildToolTips();
+    void ToolTipManager1BeforeShow(QObject* Sender, TToolTipItem* ToolTip);
+
+    // ---- Remote control (MainRemote.cpp) ----
+    // The answer to a local client's command text; a close it asks for starts after the answer has gone.
+    int WMCopyData(const QString& Data);
+    int HandleRemoteCommand(const QString& Data);
+    RemoteControlServer* RemoteControl = nullptr; // null until creation has run
 
     // ---- Messages (MainLog.cpp) ----
     void MessageBoxInfoItem(QObject* Sender);
@@ -367,6 +394,10 @@ private:
     // Places the controls that follow the window's edges.
     void AnchorControls();
     void SetMessagesPanelColor(std::uint32_t bgr);
+    void ConnectSmallHandlers();
+    void SetProcessingOption(QAction* Item, int Interval, bool Realtime);
+    void SetupToolTips();
+    void StartRemoteControl();
 };
 
 extern TZRC774MainForm* ZRC774MainForm;

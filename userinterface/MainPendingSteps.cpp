@@ -67,3 +67,7 @@ bool TZRC774MainForm::GridDisabledAt(int, int) const
 void TZRC774MainForm::ChannelSetupShowPCC()
 {
 }
+
+void TZRC774MainForm::ToggleMouseControl()
+{
+}

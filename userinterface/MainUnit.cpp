@@ -1,6 +1,7 @@
 // The main window's lifecycle: creation, activation with the window settings file, resize, close, destruction.
 #include "MainUnit.h"
 
+#include "SidePanel.h"
 #include "WindowPlacement.h"
 #include "devicelink/KelvraDesktop.h"
 #include "platform/AppPaths.h"
@@ -132,6 +133,8 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
 
     ConnectSmallHandlers();
     SetupToolTips();
+    SetupSidePanel();
+    InstallHotKeys();
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
     connect(Resetstartupapplicationsizeandposition1, &QAction::triggered, this,
             [this] { Resetstartupapplicationsizeandposition1Click(Resetstartupapplicationsizeandposition1); });
@@ -140,6 +143,9 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
 
 TZRC774MainForm::~TZRC774MainForm()
 {
+    // The hot keys see the events of the window's own destruction otherwise.
+    delete ApplicationEvents1;
+    ApplicationEvents1 = nullptr;
     FormDestroy(this);
 }
 
@@ -355,8 +361,7 @@ void TZRC774MainForm::FormResize(QObject*)
                            std::max(15, BarPanel->height() - kGridTop - 4));
 
     // 4.
-    CategoryPanelGroup2->setGeometry(container.x() + container.width() - FSettingsWidth, CategoryPanelGroup2->y(),
-                                     CategoryPanelGroup2->width(), CategoryPanelGroup1->height());
+    FSidePanel->Place(container.x() + container.width(), CategoryPanelGroup2->y(), CategoryPanelGroup1->height());
 
     // 5. Grid geometry; halves round to even.
     const int gridWidth = GridImage->width();

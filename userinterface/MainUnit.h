@@ -5,6 +5,7 @@
 #include "FrameDecoder.h"
 #include "FrameLayoutSnapshot.h"
 #include "GridCellRules.h"
+#include "HotKeys.h"
 #include "KvrListBox.h"
 #include "MinVersion.h"
 #include "devicelink/KelvraDevList.h"
@@ -28,6 +29,7 @@
 
 class QAction;
 class RemoteControlServer;
+class SidePanel;
 class TToolTipItem;
 class TToolTipManager;
 
@@ -169,6 +171,21 @@ public:
     int WMCopyData(const QString& Data);
     int HandleRemoteCommand(const QString& Data);
     RemoteControlServer* RemoteControl = nullptr; // null until creation has run
+
+    // ---- Hot keys (MainHotKeys.cpp) ----
+    // Sees every event the program's windows get, also while a modal dialog is open; never consumes one.
+    void ApplicationEvents1Message(QObject* Receiver, QEvent* Event);
+    // Shows or hides the Engineering category, with its line; the firmware check is off while it shows.
+    void ToggleEngineeringCategory();
+    // Inverts the mouse-control window's mouse-control box.
+    void ToggleMouseControl();
+
+    // ---- Settings side panel (MainSidePanel.cpp) ----
+    void SpeedButton1Click(QObject* Sender);
+    void GridImageClick(QObject* Sender);
+    void BarPanelClick(QObject* Sender);
+    bool IsCursorOverControl(const QWidget* Control) const;
+    SidePanel* FSidePanel = nullptr;
 
     // ---- Messages (MainLog.cpp) ----
     void MessageBoxInfoItem(QObject* Sender);
@@ -352,6 +369,7 @@ signals:
     void closed();
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -398,6 +416,12 @@ private:
     void SetProcessingOption(QAction* Item, int Interval, bool Realtime);
     void SetupToolTips();
     void StartRemoteControl();
+    void InstallHotKeys();
+    void SetupSidePanel();
+    // F3, F4, F5: closes the window when it shows and is not minimised, else shows it (restored); true when shown.
+    bool ToggleStreamWindow(QWidget* Window);
+    ApplicationEventFilter* ApplicationEvents1 = nullptr;
+    ShiftPair FShiftPair;
 };
 
 extern TZRC774MainForm* ZRC774MainForm;

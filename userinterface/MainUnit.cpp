@@ -36,6 +36,7 @@ const QString kMakerLine = QStringLiteral("Kelvra Trackpad Controllers");
 constexpr int kLabelHeight = 14;
 constexpr int kGridTop = 21;
 constexpr int kGridLeft = 44;
+constexpr int kContainerBottomMargin = 8;
 
 } // namespace
 
@@ -230,8 +231,8 @@ void TZRC774MainForm::FormCreate(QObject*)
         PrevPosX[static_cast<std::size_t>(i)] = -1;
         PrevPosY[static_cast<std::size_t>(i)] = -1;
     }
-    // 10.
-    ContainerPanel->setMinimumSize(ContainerPanel->size());
+    // 10. The grid's panel may shrink to fit a small screen, down to cells of 10 x 8 pixels.
+    ContainerPanel->setMinimumSize(kGridLeft + 4 + 10 * 10 + 2, kGridTop + 4 + 15 * 8 + 2);
     // 11.
     FAppVersion = QString::fromStdString(GetFileVersionString(QCoreApplication::applicationFilePath().toStdString()));
     // The desktop shows this window's title in its task bar, so no application display name is set: the
@@ -338,6 +339,14 @@ void TZRC774MainForm::FormResize(QObject*)
         const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(),
                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
         setGeometry(work.marginsRemoved(border));
+        // The window system may apply the new size later; the controls are placed again once it has.
+        if (!FRelayoutQueued) {
+            FRelayoutQueued = true;
+            QMetaObject::invokeMethod(this, [this] {
+                FRelayoutQueued = false;
+                FormResize(this);
+            }, Qt::QueuedConnection);
+        }
     }
     AnchorControls();
 
@@ -347,18 +356,16 @@ void TZRC774MainForm::FormResize(QObject*)
     const int right = container.x() + container.width();
     if (right > buttonLeft - 5 || right < buttonLeft - 8)
         container.setWidth(buttonLeft - 8 - container.x());
-    // 3.
-    const int windowHeight = frameGeometry().height();
-    if (container.y() + container.height() > windowHeight - 58)
-        container.setHeight(windowHeight - 58);
+    // 3. The grid's panel reaches down to a small margin above the client area's bottom, so it grows and
+    // shrinks with the window's height as well as its width.
     const int clientHeight = centralWidget()->height();
-    if (clientHeight < container.y() + container.height())
-        container.setHeight(clientHeight - 19);
+    container.setHeight(clientHeight - kContainerBottomMargin - container.y());
     ContainerPanel->setGeometry(container);
     container = ContainerPanel->geometry(); // as the minimum size left it
     BarPanel->setGeometry(ContainerPanel->contentsRect());
-    GridImage->setGeometry(kGridLeft, kGridTop, std::max(10, BarPanel->width() - kGridLeft - 4),
-                           std::max(15, BarPanel->height() - kGridTop - 4));
+    // Whole cells only, so that rounding never pushes the last row or column out of the image.
+    GridImage->setGeometry(kGridLeft, kGridTop, std::max(10, (BarPanel->width() - kGridLeft - 4) / 10 * 10),
+                           std::max(15, (BarPanel->height() - kGridTop - 4) / 15 * 15));
 
     // 4.
     FSidePanel->Place(container.x() + container.width(), CategoryPanelGroup2->y(), CategoryPanelGroup1->height());

@@ -411,6 +411,7 @@ private:
     void WriteWindowSettings();
     // Places the controls that follow the window's edges.
     void AnchorControls();
+    bool FRelayoutQueued = false;
     void SetMessagesPanelColor(std::uint32_t bgr);
     void ConnectSmallHandlers();
     void SetProcessingOption(QAction* Item, int Interval, bool Realtime);

@@ -20,6 +20,11 @@ std::optional<TMinVer> ReadMinVerFile(const QString& path)
     const IniFile ini(path);
     if (!ini.loaded())
         return std::nullopt;
+    return ReadMinVer(ini);
+}
+
+std::optional<TMinVer> ReadMinVer(const IniFile& ini)
+{
     const QString section = QStringLiteral("UB");
     TMinVer minVer;
     const struct {

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class IniFile;
+
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +20,8 @@ struct TMinVer {
 // missing. Nothing when the file cannot be read or a value is not hexadecimal. The caller checks that the
 // file exists.
 std::optional<TMinVer> ReadMinVerFile(const QString& path);
+// The same, from a file already read.
+std::optional<TMinVer> ReadMinVer(const IniFile& ini);
 
 // The minimum-version file the program ships in its own data (every minimum 0), for machines without the
 // maker's updater.

@@ -12,6 +12,7 @@ HidDevice::HidDevice(HidDeviceController& controller, DeviceInfo info)
 
 HidDevice::~HidDevice()
 {
+    *m_alive = false;
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
@@ -45,17 +46,33 @@ void HidDevice::readLoop()
 {
     std::vector<std::uint8_t> buf(std::max<std::size_t>(m_info.inputReportLength, 2));
     const int wait = std::max(1, m_controller.DevThreadSleepTime);
-    while (!m_stop.load()) {
-        const int n = m_reader->read(buf.data(), buf.size(), wait);
-        if (n < 0)
-            break; // the device is gone; the removal arrives as a device change
-        if (n == 0)
+    bool gone = false;
+    while (!m_stop.load() && !gone) {
+        std::vector<std::vector<std::uint8_t>> batch;
+        int n = m_reader->read(buf.data(), buf.size(), wait);
+        // The reports already waiting go along in the same hand-over: a busy GUI thread then costs one
+        // wake-up for many reports instead of one each, and a fast stream does not overrun the queue.
+        while (n > 0) {
+            // Short reads are padded to the report length, as the platform hands out whole reports.
+            std::vector<std::uint8_t>& report = batch.emplace_back(buf.begin(), buf.end());
+            std::fill(report.begin() + n, report.end(), 0);
+            if (batch.size() >= kMaxBatch)
+                break;
+            n = m_reader->read(buf.data(), buf.size(), 0);
+        }
+        gone = n < 0; // the device is gone; the removal arrives as a device change
+        if (batch.empty())
             continue;
-        // Short reads are padded to the report length, as the platform hands out whole reports.
-        std::vector<std::uint8_t> report(buf.begin(), buf.end());
-        std::fill(report.begin() + n, report.end(), 0);
         m_controller.m_dispatcher.runAndWait(
-            [this, report = std::move(report)] { m_controller.deliver(this, report); }, m_stop);
+            [this, alive = m_alive, batch = std::move(batch)] {
+                // A handler may end this device (a nested event loop handling its removal): stop there.
+                for (const auto& report : batch) {
+                    if (!alive->load())
+                        return;
+                    m_controller.deliver(this, report);
+                }
+            },
+            m_stop);
     }
 }
 

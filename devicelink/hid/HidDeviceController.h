@@ -18,7 +18,8 @@ namespace hid {
 class HidDeviceController;
 
 // A device taken out of the controller (the "device object"). Owned by whoever took it out; destroying it
-// stops and joins its reading thread. Its command calls are made on the GUI thread only.
+// stops and joins its reading thread. Its command calls are made on the GUI thread only. The reading thread
+// hands the reports that have arrived, in order, to the GUI thread and waits until they are handled.
 class HidDevice {
 public:
     ~HidDevice();
@@ -56,6 +57,9 @@ private:
     std::unique_ptr<HidHandle> m_reader;
     bool m_accessDenied = false;
     std::atomic<bool> m_stop{false};
+    // False once the device is destroyed; a hand-over still running on the GUI thread checks it.
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
+    static constexpr std::size_t kMaxBatch = 64;
     std::thread m_thread;
 };
 

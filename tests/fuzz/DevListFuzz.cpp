@@ -57,17 +57,11 @@ struct Rig {
     }
 };
 
-Rig& rig()
-{
-    static Rig r;
-    return r;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Rig& r = rig();
+    Rig& r = keptForTheRun<Rig>();
     TKelvraDevList& list = *r.list;
     FuzzInput in(data, size);
     const std::uint8_t flags = in.byte();

@@ -1,4 +1,4 @@
-// Reading a fuzz input as a stream of small values; past its end every value is 0.
+// Reading a fuzz input as a stream of small values (past its end every value is 0), and set-up kept for a run.
 #pragma once
 
 #include <cstddef>
@@ -26,3 +26,11 @@ private:
     std::size_t m_size;
     std::size_t m_at = 0;
 };
+
+// One object for the whole run, for a set-up too slow to repeat for every input; destroyed at exit.
+template <class T>
+T& keptForTheRun()
+{
+    static T value;
+    return value;
+}

@@ -4,6 +4,7 @@
 //
 // Input: the file's content.
 #include "WindowPlacement.h"
+#include "fuzz/FuzzInput.h"
 #include "platform/IniFile.h"
 #include "platform/Monitors.h"
 
@@ -49,17 +50,11 @@ struct Rig {
     }
 };
 
-Rig& rig()
-{
-    static Rig r;
-    return r;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Rig& r = rig();
+    Rig& r = keptForTheRun<Rig>();
     const IniFile ini = IniFile::fromBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const struct {
         const char* section;

@@ -21,9 +21,15 @@ public:
     virtual void longBufferWrite(int addressSize, int address, const std::vector<std::uint8_t>& bytes) = 0;
     // Streaming starts with the set-up bytes the host sent and the frame payload length.
     virtual void startStream(const std::vector<std::uint8_t>& setup, int frameLength) = 0;
-    // The payload of the next frame: exactly frameLength bytes.
+    // The payload of the next frame: exactly frameLength bytes, or none when the chip has nothing to send
+    // (in event mode with no event).
     virtual std::vector<std::uint8_t> nextFrame() = 0;
     virtual void stopStream() = 0;
+    // Whether the chip takes a bus write now. One asleep in event mode does not: the dongle waits for its
+    // ready line and gives up.
+    virtual bool acceptsBusWrite() { return true; }
+    // The dongle switched the chip's supply.
+    virtual void powerChanged(bool) {}
 };
 
 } // namespace sim

@@ -10,6 +10,7 @@ namespace sim {
 
 namespace {
 
+constexpr std::uint8_t kControlRegister = 0x10;
 constexpr std::uint8_t kWriteRegister = 0x40;
 constexpr std::uint8_t kReadRegister = 0x30;
 // Reads and long buffers larger than any block the host uses are cut here.
@@ -122,6 +123,31 @@ void encodeXY(BlockWriter& w, const FrameContent& c)
         w.put16(4 + 7 * i, r.y);
         w.put16(6 + 7 * i, r.strength);
     }
+}
+
+bool anySet(const ChannelFlags& flags)
+{
+    for (const auto& row : flags)
+        for (bool f : row)
+            if (f)
+                return true;
+    return false;
+}
+
+// The events a frame carries, one bit each as the control byte's event-off bits name them: bit 4 proximity-
+// mode proximity, 5 snap, 6 touch, 7 proximity.
+std::uint8_t frameEvents(const FrameContent& c)
+{
+    std::uint8_t events = 0;
+    if (c.pm.prox && c.status.proximityMode)
+        events |= 0x10;
+    if (c.status.snap || anySet(c.snap))
+        events |= 0x20;
+    if (!c.touches.empty() || anySet(c.touch))
+        events |= 0x40;
+    if (!c.hovers.empty() || anySet(c.prox))
+        events |= 0x80;
+    return events;
 }
 
 } // namespace
@@ -405,6 +431,8 @@ std::vector<std::uint8_t> SimulatedChip::busWrite(const std::vector<std::uint8_t
     if (bytes.empty())
         return back;
     std::lock_guard lock(m_mutex);
+    // Every transfer ends the window a wake-up opened.
+    m_awake = false;
     if (bytes.size() == 3 && bytes[0] == kWriteRegister) {
         if (bytes[1] != kVersionRegister) {
             std::vector<std::uint8_t>& block = m_blocks[bytes[1]];
@@ -426,7 +454,25 @@ std::vector<std::uint8_t> SimulatedChip::busWrite(const std::vector<std::uint8_t
 std::vector<std::uint8_t> SimulatedChip::busRead(int count)
 {
     std::lock_guard lock(m_mutex);
+    m_awake = true;
     return readBlock(m_readPointer, count);
+}
+
+bool SimulatedChip::acceptsBusWrite()
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_blocks.find(kControlRegister);
+    const bool eventMode = it != m_blocks.end() && !it->second.empty() && (it->second[0] & 0x01) != 0;
+    return !eventMode || m_awake;
+}
+
+void SimulatedChip::powerChanged(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    if (!on) {
+        m_blocks.erase(kControlRegister);
+        m_awake = false;
+    }
 }
 
 std::vector<std::uint8_t> SimulatedChip::registerRead(int address, int addressLength, int count)
@@ -446,6 +492,7 @@ void SimulatedChip::startStream(const std::vector<std::uint8_t>& setup, int fram
     std::lock_guard lock(m_mutex);
     m_layout = parseStreamSetup(setup, frameLength, geometryLocked());
     m_streaming = true;
+    m_lastEvents = 0;
 }
 
 std::vector<std::uint8_t> SimulatedChip::nextFrame()
@@ -453,6 +500,28 @@ std::vector<std::uint8_t> SimulatedChip::nextFrame()
     std::lock_guard lock(m_mutex);
     const ChipGeometry g = geometryLocked();
     FrameContent content = m_script.at(m_step++, g);
+    if (auto it = m_blocks.find(kControlRegister); it != m_blocks.end()) {
+        const std::uint8_t cs0 = it->second.empty() ? 0 : it->second[0];
+        const std::uint8_t cs1 = it->second.size() < 2 ? 0 : it->second[1];
+        if ((cs1 & 0x01) == 0) {
+            content.status.snap = false;
+            content.snap = {};
+        }
+        if ((cs0 & 0x20) != 0) {
+            if (!content.touches.empty()) {
+                content.touches.resize(1);
+                content.hovers.clear();
+            } else if (content.hovers.size() > 1) {
+                content.hovers.resize(1);
+            }
+        }
+        if ((cs0 & 0x01) != 0) {
+            const auto events = static_cast<std::uint8_t>(frameEvents(content) & ~cs1 & 0xF0);
+            if (events == 0 && m_lastEvents == 0)
+                return {};
+            m_lastEvents = events;
+        }
+    }
     const std::vector<std::uint8_t> pcc = readBlock(kCompensationRegister, g.txs * g.rxs);
     for (int t = 0; t < kMaxTxs; ++t)
         for (int r = 0; r < kMaxRxs; ++r)

@@ -148,6 +148,14 @@ std::vector<std::uint8_t> encodeFrame(const FrameContent& content, const StreamL
 // byte; block 6 is the compensation buffer (value of channel (t, r) at t x Rxs + r) streamed in PCC blocks.
 // Each bus write is taken as a whole transfer: a host write cut into several chunks reaches the chip as
 // several writes.
+//
+// Control block $10 (byte 0 ControlSettings0, byte 1 ControlSettings1), once the host has written it, shapes
+// what is streamed: without snap/click enable (byte 1 bit 0) no snap is reported; with single XY output
+// (byte 0 bit 5) the XY block carries one record at most; in event mode (byte 0 bit 0) a frame is sent only
+// while an event is on whose report is enabled (byte 1 bits 4 to 7 clear), or when that set of events changed,
+// so a release is reported too. In event mode the chip sleeps between transfers: a bus write finds it asleep
+// and is refused (the dongle answers "Device not ready") unless a bus read woke it since the last write. Until
+// the host writes block $10, frames are sent as scripted. Powering the chip off forgets block $10.
 class SimulatedChip : public ChipPort {
 public:
     static constexpr std::uint8_t kVersionRegister = 0x00;
@@ -186,6 +194,8 @@ public:
     void startStream(const std::vector<std::uint8_t>& setup, int frameLength) override;
     std::vector<std::uint8_t> nextFrame() override;
     void stopStream() override;
+    bool acceptsBusWrite() override;
+    void powerChanged(bool on) override;
 
 private:
     void writeBlock(int address, const std::uint8_t* data, std::size_t count);
@@ -202,6 +212,8 @@ private:
     bool m_streaming = false;
     StreamLayout m_layout;
     FrameContent m_lastContent;
+    bool m_awake = false;          // a bus read woke the chip; the next write sends it back to sleep
+    std::uint8_t m_lastEvents = 0; // the enabled events of the last frame sent in event mode
 };
 
 } // namespace sim

@@ -172,6 +172,8 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
         if (m_powered)
             return 0x0203;
         m_powered = true;
+        if (m_chip)
+            m_chip->powerChanged(true);
         return 0;
     }
     case 0x03: {
@@ -179,6 +181,8 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
         if (!m_powered)
             return 0x0301;
         m_powered = false;
+        if (m_chip)
+            m_chip->powerChanged(false);
         return 0;
     }
     case 0x05: {
@@ -213,10 +217,13 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
     }
     case 0x0B: {
         const std::vector<std::uint8_t> bytes(p.begin(), p.begin() + std::min<int>(cmd.length, 32));
-        if (auto c = chip())
+        if (auto c = chip()) {
+            if (!c->acceptsBusWrite())
+                return 0x0B03; // the chip never raised its ready line
             data = c->busWrite(bytes);
-        else
+        } else {
             data = onBusWrite ? onBusWrite(bytes) : bytes;
+        }
         return 0;
     }
     case 0x0F: {
@@ -312,7 +319,7 @@ void SimulatedDongle::startStreamLocked()
     m_stream.framesSent = 0;
     m_stream.counter = 0;
     m_streamStart = std::chrono::steady_clock::now();
-    m_reportsAtStart = m_streamedReports;
+    m_reportsAtStart = m_streamedReports + m_idleReports;
     if (m_chip)
         m_chip->startStream(m_stream.setup, m_stream.frameLength);
     m_pacerWake.notify_all();
@@ -384,7 +391,7 @@ std::uint16_t SimulatedDongle::handleStream(const ReceivedCommand& cmd)
     }
 }
 
-bool SimulatedDongle::sendFrame()
+bool SimulatedDongle::sendFrame(bool* sent)
 {
     std::vector<std::vector<std::uint8_t>> reports;
     bool remove = false;
@@ -397,6 +404,13 @@ bool SimulatedDongle::sendFrame()
         const int number = m_stream.framesSent + 1;
         const int length = m_stream.frameLength;
         std::vector<std::uint8_t> payload = m_chip ? m_chip->nextFrame() : patternFrame(number, length);
+        if (payload.empty() && length > 0) {
+            // The chip had nothing to send: the slot passes without a report.
+            m_idleReports += std::max(1, (length + 31) / 32);
+            if (sent)
+                *sent = false;
+            return true;
+        }
         payload.resize(static_cast<std::size_t>(std::max(0, length)), 0);
         if (m_streamFaults.skipCounterAtFrame == number)
             ++m_stream.counter;
@@ -430,6 +444,8 @@ bool SimulatedDongle::sendFrame()
         m_streamedReports += static_cast<long long>(reports.size());
         remove = m_streamFaults.removeAtFrame == number;
     }
+    if (sent)
+        *sent = true;
     for (const auto& r : reports)
         m_bus->sendInput(id, r);
     if (remove) {
@@ -442,8 +458,12 @@ bool SimulatedDongle::sendFrame()
 int SimulatedDongle::stepFrames(int frames)
 {
     int sent = 0;
-    while (sent < frames && sendFrame())
-        ++sent;
+    for (int i = 0; i < frames; ++i) {
+        bool one = false;
+        if (!sendFrame(&one))
+            break;
+        sent += one ? 1 : 0;
+    }
     return sent;
 }
 
@@ -456,7 +476,7 @@ void SimulatedDongle::setPacing(int reportsPerSecond)
         return;
     m_pacerStop = false;
     m_streamStart = std::chrono::steady_clock::now();
-    m_reportsAtStart = m_streamedReports;
+    m_reportsAtStart = m_streamedReports + m_idleReports;
     m_pacer = std::thread([this] { pacingLoop(); });
 }
 
@@ -486,7 +506,7 @@ void SimulatedDongle::pacingLoop()
                 continue;
             // The reports owed since the stream started, so a late wake-up catches up instead of drifting.
             const auto elapsed = duration_cast<microseconds>(steady_clock::now() - m_streamStart).count();
-            owed = elapsed * m_pacing / 1000000 - (m_streamedReports - m_reportsAtStart);
+            owed = elapsed * m_pacing / 1000000 - (m_streamedReports + m_idleReports - m_reportsAtStart);
             perFrame = std::max(1, (m_stream.frameLength + 31) / 32);
         }
         while (owed >= perFrame) {

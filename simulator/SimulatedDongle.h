@@ -124,7 +124,8 @@ public:
 
     StreamState stream() const;
     void setStreamFaults(const StreamFaults& faults);
-    // Stepped mode: send the next `frames` frames now. Returns how many were sent (0 when not streaming).
+    // Stepped mode: the chip's next `frames` frames now. Returns how many were sent (0 when not streaming);
+    // a chip in event mode may let a step pass without a frame.
     int stepFrames(int frames);
     // Paced mode: a thread sends frames, at most reportsPerSecond reports a second, counted from the start of
     // each stream (the number owed since then); 0 returns to stepped mode.
@@ -147,7 +148,8 @@ private:
     std::uint16_t handleStream(const ReceivedCommand& cmd);
     void startStreamLocked();
     // Builds one frame's reports (with the faults) and queues them; returns false when the dongle went away.
-    bool sendFrame();
+    // sent, when given, tells whether the chip had a frame to send.
+    bool sendFrame(bool* sent = nullptr);
     void pacingLoop();
     void stopPacing();
     std::vector<std::uint8_t> reply(std::uint8_t type, std::uint8_t messageId, const std::vector<std::uint8_t>& data) const;
@@ -177,6 +179,7 @@ private:
     int m_pacing = 0;
     std::chrono::steady_clock::time_point m_streamStart;
     long long m_reportsAtStart = 0;
+    long long m_idleReports = 0; // report slots the chip let pass with nothing to send
     std::thread m_pacer;
     bool m_pacerStop = false;
     std::condition_variable m_pacerWake;

@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 
 #include "ChipModels.h"
+#include "FlagGuard.h"
 #include "devicelink/KelvraDesktop.h"
 #include "windows/ChannelSetupUnit.h"
 #include "windows/XYDrawUnit.h"
@@ -10,23 +11,6 @@
 #include <memory>
 
 namespace {
-
-// Sets a flag for as long as it lives and puts the previous value back, however the scope is left.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag)
-        : m_flag(flag), m_previous(flag)
-    {
-        m_flag = true;
-    }
-    ~FlagGuard() { m_flag = m_previous; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_previous;
-};
 
 void SetLabelColor(QLabel* label, std::uint32_t bgr)
 {
@@ -135,7 +119,7 @@ bool TZRC774MainForm::IdentifyDevice(bool ShowOnly)
     Clear(SingleXYCheck);
     SingleXYCheck->setEnabled(options.SingleXYEnabled);
     if (row.Model == TChipModel::ZRC728)
-        PMSetup0 = 0;
+        Registers.PMSetup0 = 0;
 
     const bool otherModel = (FIC774 && row.Model != TChipModel::ZRC774) || (FIC738 && row.Model != TChipModel::ZRC738) ||
                             (FIC787 && row.Model != TChipModel::ZRC787) || (FIC728 && row.Model != TChipModel::ZRC728);

@@ -1,7 +1,7 @@
 // Frame, display and timer steps of windows and operations not built yet: each does nothing until they are.
 #include "MainUnit.h"
 
-void TZRC774MainForm::ControlBitsButtonClick(QObject*)
+void TZRC774MainForm::XYSnapSupEnable(bool)
 {
 }
 

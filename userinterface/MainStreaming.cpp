@@ -241,7 +241,8 @@ void TZRC774MainForm::StreamSetupButtonClick(QObject*)
 
 void TZRC774MainForm::RestartStreaming()
 {
-    if (!FIsStreaming)
+    // Inside a chip command the stream is stopped already; the command's own restart sends the new layout.
+    if (!FIsStreaming || FInChipCommand)
         return;
     // 1.
     if (!StopStreamingOrShowError())

@@ -69,6 +69,7 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(PauseButton, &QPushButton::clicked, this, [this] { PauseButtonClick(PauseButton); });
     connect(PowerButton, &QPushButton::clicked, this, [this] { PowerButtonClick(PowerButton); });
     connect(StreamSetupButton, &QPushButton::clicked, this, [this] { StreamSetupButtonClick(StreamSetupButton); });
+    ConnectSettingsPanels();
     QPalette missPalette = DataMissLabel->palette();
     missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
     DataMissLabel->setPalette(missPalette);
@@ -209,18 +210,7 @@ void TZRC774MainForm::FormCreate(QObject*)
     FMaxStrength = 300;
     FStrengthScaleX = 235.0 / (FMaxStrength - 1);
     FStrengthScaleY = 20.0 - FStrengthScaleX;
-    ProxSettings0 = 0x24;
-    ProxSettings1 = 0x72;
-    ProxSettings2 = 0x15;
-    ProxSettings3 = 0x43;
-    ControlSettings0 = 0;
-    ControlSettings1 = 0;
-    FilterSettings0 = 0;
-    PMSetup0 = 0x40;
-    PMTxHigh = 0x7F;
-    PMTxLow = 0xFF;
-    DbTouchClick = 0x44;
-    DbProx = 0x44;
+    Registers = RegisterMirrors();
     FMouseBeta = 0.2;
     FMouseDiv = 3;
     FFirstDownID = -1;

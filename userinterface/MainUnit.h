@@ -2,6 +2,8 @@
 #pragma once
 
 #include "CellTextGlyphs.h"
+#include "ChipRegisters.h"
+#include "RegisterTexts.h"
 #include "FrameDecoder.h"
 #include "FrameLayoutSnapshot.h"
 #include "GridCellRules.h"
@@ -25,7 +27,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class RemoteControlServer;
@@ -114,9 +118,65 @@ public:
     long long FFramesDropped = 0;    // frames that arrived while the handler ran
     long long FDataMissedEvents = 0; // missed-data reports, the dropped frames' included
 
-    // ---- Command guard (MainRegisters.cpp) ----
+    // ---- Register write path (MainRegisters.cpp) ----
     // False, with the error line "Device power is off!", while the chip is unpowered.
     bool CanSendCommand();
+    // The result of a write that the guard refused; the guard has shown why.
+    static constexpr std::uint16_t kCommandRefused = 0xFF00;
+    // Writes the first BlockLength bytes of Block (register address first) to the chip; Block stays as it
+    // is. Out of event mode one bus write, streaming or not; in event mode through RunChipCommand. Returns
+    // 0, kCommandRefused or the first failing dongle code.
+    std::uint16_t WriteDeviceData(std::uint8_t BlockLength, const TKvrByteArray& Block);
+    std::uint16_t WriteDeviceData(const RegisterBlock& Block);
+    // One register through the chip component; false (with the error line) when refused or failed.
+    bool WriteRegisterChecked(std::uint8_t Address, std::uint8_t Data);
+    // Wakes the chip in event mode: the bus without ready line polling by address, a one-byte read, the
+    // bus back to ready line active high without polling. 0 or the first failing code.
+    std::uint16_t WakeChip();
+    enum class ChipCommandStep { None, Guard, Stop, WakeUp, Command, Restart };
+    struct ChipCommandResult {
+        std::uint16_t Code = 0; // 0, kCommandRefused or the first failing code
+        ChipCommandStep FailedAt = ChipCommandStep::None;
+    };
+    // Every chip command that may meet a running stream or a sleeping chip goes out through here: unless
+    // FGuiUpdate, the guard and, while streaming, a stop; in event mode the wake-up; Command; then, unless
+    // FGuiUpdate, while streaming, the layout recomputed and streaming restarted. A refused stop ends it with
+    // the stream still running; once stopped, the stream is restarted whatever failed after the stop, and a
+    // failed restart runs StopAndPowerOff and sets FSettingsError. The caller shows the returned code (a
+    // restart failing after an earlier failure shows its own line). Inside another run, stop and restart
+    // are left to the outer one.
+    ChipCommandResult RunChipCommand(const std::function<std::uint16_t()>& Command);
+    // "Command sent successfully", or the code's error line and FSettingsError.
+    void ReportWriteResult(std::uint16_t Result);
+
+    // ---- Settings panels (MainSettingsPanels.cpp, MainControlBits.cpp) ----
+    // Block writers: each sends its panel's block at once, nothing while FLoadingSettings or unpowered.
+    void ThresholdsButtonClick(QObject* Sender);
+    void ATITPButtonClick(QObject* Sender);
+    void PMATIButtonClick(QObject* Sender);
+    void UpdateFilterSettingsButtonClick(QObject* Sender);
+    void DynamicFilterRadioGroupClick(QObject* Sender);
+    void XYBetaEditChange(QObject* Sender);
+    void TimingSettingsButtonClick(QObject* Sender);
+    void HWConfigButtonClick(QObject* Sender);
+    void ProxSetDbComboBoxChange(QObject* Sender);
+    void GPIOWriteButtonClick(QObject* Sender);
+    void SendRedoATI();
+    // The control bytes, with up to 11 attempts while FDisSleep; the one-shot bits clear after a success.
+    void ControlBitsButtonClick(QObject* Sender);
+    void ReseedButtonClick(QObject* Sender);
+    void PMReseedButtonClick(QObject* Sender);
+    void AckResetButtonClick(QObject* Sender);
+    void SleepEnCheckClick(QObject* Sender);
+    void RedoATIBtnClick(QObject* Sender);
+    void EventModeCheckBoxClick(QObject* Sender);
+    // Labels that follow their edits; they send nothing.
+    void TouchThresholdShifterEditChange(QObject* Sender);
+    void ModeTimeLabeledEditChange(QObject* Sender);
+    void FilterHaltValueLabeledEditChange(QObject* Sender);
+    RegisterMirrors Registers;
+    bool FClickPress = false; // "Snap / Click Enable" as last built
+    bool FRedoATI = false;    // the next control write carries the redo-ATI bit
 
     // ---- Steps of components and windows built later (empty until then) ----
     void VoltageComboClick(QObject* Sender); // applies the supply voltage chosen in VoltageCombo
@@ -126,7 +186,7 @@ public:
 
     // ---- Steps of the frame handler, the display update and the processing timer that later windows and
     //      operations fill in (MainPendingSteps.cpp; empty until then) ----
-    void ControlBitsButtonClick(QObject* Sender); // the control-bits write owed since the sleep option went off
+    void XYSnapSupEnable(bool Enabled);            // the XY window's snap filter box follows "Snap / Click Enable"
     // Snap suppression of a frame whose XY block was decoded: its counters from Decoder.FSnapIndicator and
     // Frame.PrevSnapIndicator, and with FSupActive the filter that fills the touch table from
     // Decoder.XYRecords. Returns the frame's touch-present flag.
@@ -326,19 +386,7 @@ public:
     bool FResetSizePos = false;
     bool FSetupFormIni = true;
 
-    // Values the creation sets for the register panels, mouse control, grid, frame decoder and XY drawing.
-    std::uint8_t ProxSettings0 = 0x24;
-    std::uint8_t ProxSettings1 = 0x72;
-    std::uint8_t ProxSettings2 = 0x15;
-    std::uint8_t ProxSettings3 = 0x43;
-    std::uint8_t ControlSettings0 = 0;
-    std::uint8_t ControlSettings1 = 0;
-    std::uint8_t FilterSettings0 = 0;
-    std::uint8_t PMSetup0 = 0x40;
-    std::uint8_t PMTxHigh = 0x7F;
-    std::uint8_t PMTxLow = 0xFF;
-    std::uint8_t DbTouchClick = 0x44;
-    std::uint8_t DbProx = 0x44;
+    // Values the creation sets for mouse control, grid, frame decoder and XY drawing.
     double FMouseBeta = 0.2;
     std::int32_t FMouseDiv = 3;
     std::int32_t FFirstDownID = -1;
@@ -388,6 +436,14 @@ private:
     // SendLayoutAndStart; a failure adds the dongle's error line and stops and powers the chip off.
     bool StartOrPowerOff(bool ShowLength);
     void AddError(std::uint16_t Code);
+    // Settings panels: their controls' signals, a field's number or its error line, the control write.
+    void ConnectSettingsPanels();
+    // The field's value, or nothing after its error line (and FSettingsError).
+    std::optional<long long> TakeField(const FieldRead& Read);
+    enum class ControlSend { Skipped, Sent, Failed };
+    ControlSend SendControlBits();
+    bool FInChipCommand = false; // RunChipCommand runs: the stream is stopped until it restarts it
+    bool FInFilterWrite = false; // the filter writer corrects a damping edit: its change sends nothing
     DialogService::Button ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons = DialogService::Ok);
     bool FInDeviceChange = false;
     bool FDeviceChangePending = false;

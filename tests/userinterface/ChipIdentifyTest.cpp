@@ -174,9 +174,11 @@ TEST(ChipIdentify, VersionBlocksInTheWindows)
         chip.chip->setVersionBlock(c.block);
         main.SingleXYCheck->setChecked(true);
         ChannelSetupForm->SumTrackpadCheck->setChecked(true);
+        chip.takeLines(); // the control-bits write of the ticked box, refused: the chip is unpowered
 
         EXPECT_EQ(main.IdentifyDevice(false), c.result);
-        EXPECT_EQ(chip.takeLines(), c.lines);
+        // Clearing the box runs its control-bits write, refused again.
+        EXPECT_EQ(chip.takeLines(), c.result ? c.lines + QStringList{"Device power is off!"} : c.lines);
         EXPECT_EQ(boxTexts(chip.rig.dialogs), c.boxes);
         EXPECT_EQ(std::vector<int>({main.FMaxTxs, main.FMaxRxs, main.FDefTxSel, main.FDefRxSel, main.FMaxMultiTouches}),
                   std::vector<int>({c.maxTxs, c.maxRxs, c.defTxs, c.defRxs, c.touches}));
@@ -244,7 +246,7 @@ TEST(ChipIdentify, ModelFlagsOptionsAndTheXYBoxes)
     EXPECT_EQ(channels.PMTxEnableEdit->text(), QStringLiteral("01FF"));
     EXPECT_TRUE(loadingWhenFilled);
     EXPECT_FALSE(main.FLoadingSettings);
-    EXPECT_EQ(main.PMSetup0, 0);
+    EXPECT_EQ(main.Registers.PMSetup0, 0);
     EXPECT_TRUE(xyCleared());
     EXPECT_TRUE(main.FIC728);
 

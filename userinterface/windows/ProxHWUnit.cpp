@@ -1,5 +1,7 @@
-// The proximity hardware dialog: creation.
+// The proximity hardware dialog: creation, its controls' changes and the choice they make.
 #include "windows/ProxHWUnit.h"
+
+#include "MainUnit.h"
 
 TProxHWDialog* ProxHWDialog = nullptr;
 
@@ -7,6 +9,14 @@ TProxHWDialog::TProxHWDialog()
     : QDialog(nullptr)
 {
     setupUi(this);
+    for (QCheckBox* box : {IncPhaseCheckBox, AnaDeadCheckBox, CRxCouplingCheckBox, LowPowerCheckBox, NDCheckBox, SyncCheckBox})
+        connect(box, &QCheckBox::toggled, this, [this, box] { HWConfigButtonClick(box); });
+    connect(SyncEdgeRadioGroup, &RadioGroup::itemIndexChanged, this, [this] { HWConfigButtonClick(SyncEdgeRadioGroup); });
+    connect(HWConfigButton, &QPushButton::clicked, this, [this] { HWConfigButtonClick(HWConfigButton); });
+    // Lists changed by code send nothing.
+    for (QComboBox* list : {ProxClockComboBox, StableTimeComboBox, OpAmpBiasComboBox, VTripComboBox, UpLengthComboBox,
+                            PassLengthComboBox})
+        connect(list, &QComboBox::activated, this, [this, list] { PassLengthComboBoxChange(list); });
 }
 
 TProxHWDialog::~TProxHWDialog()
@@ -15,4 +25,34 @@ TProxHWDialog::~TProxHWDialog()
 
 void TProxHWDialog::FormCreate(QObject*)
 {
+}
+
+void TProxHWDialog::HWConfigButtonClick(QObject* Sender)
+{
+    if (ZRC774MainForm != nullptr)
+        ZRC774MainForm->HWConfigButtonClick(Sender);
+}
+
+void TProxHWDialog::PassLengthComboBoxChange(QObject* Sender)
+{
+    HWConfigButtonClick(Sender);
+}
+
+ProxHardwareChoice TProxHWDialog::Choice() const
+{
+    ProxHardwareChoice c;
+    c.IncPhase = IncPhaseCheckBox->isChecked();
+    c.AnaDead = AnaDeadCheckBox->isChecked();
+    c.CRxCoupling = CRxCouplingCheckBox->isChecked();
+    c.LowPower = LowPowerCheckBox->isChecked();
+    c.NoiseDetect = NDCheckBox->isChecked();
+    c.Sync = SyncCheckBox->isChecked();
+    c.SyncEdge = SyncEdgeRadioGroup->itemIndex();
+    c.ProxClock = ProxClockComboBox->currentIndex();
+    c.StableTime = StableTimeComboBox->currentIndex();
+    c.OpAmpBias = OpAmpBiasComboBox->currentIndex();
+    c.VTrip = VTripComboBox->currentIndex();
+    c.UpLength = UpLengthComboBox->currentIndex();
+    c.PassLength = PassLengthComboBox->currentIndex();
+    return c;
 }

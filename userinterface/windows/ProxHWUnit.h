@@ -1,6 +1,7 @@
 // The proximity hardware dialog: the chip's proximity hardware settings, written on every change.
 #pragma once
 
+#include "ChipRegisters.h"
 #include "ui_ProxHWUnit.h"
 
 #include <QDialog>
@@ -14,6 +15,12 @@ public:
     ~TProxHWDialog() override;
 
     void FormCreate(QObject* Sender);
+    // A check box or the radio group changed: the main window writes the whole block.
+    void HWConfigButtonClick(QObject* Sender);
+    // A list was chosen from: the same write.
+    void PassLengthComboBoxChange(QObject* Sender);
+    // The thirteen controls as the block builder takes them.
+    ProxHardwareChoice Choice() const;
 };
 
 extern TProxHWDialog* ProxHWDialog;

@@ -1,0 +1,170 @@
+// The main window's control bytes: the control and event boxes, the one-shot buttons, sleep, auto ATI and the
+// switch into and out of event mode.
+#include "MainUnit.h"
+
+#include "FlagGuard.h"
+#include "StreamSetupUnit.h"
+
+#include <QSignalBlocker>
+
+void TZRC774MainForm::ControlBitsButtonClick(QObject*)
+{
+    SendControlBits();
+}
+
+TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
+{
+    // 1.
+    XYSnapSupEnable(ClickENCheckBox->isChecked());
+    // 2.
+    if (FLoadingSettings || !CanSendCommand())
+        return ControlSend::Skipped;
+    // 3.
+    ControlChoice choice;
+    choice.ChargingMode = ChargingModeRadioGroup->itemIndex();
+    choice.SingleXY = SingleXYCheck->isChecked();
+    choice.EventMode = EventModeCheckBox->isChecked();
+    choice.ClickEnable = ClickENCheckBox->isChecked();
+    choice.LowPowerCharging = LPChargingCheckBox->isChecked();
+    choice.SleepEnable = SleepEnCheck->isChecked();
+    choice.PMReverse = ReverseENCheckBox->isChecked();
+    choice.ProxEvent = ProxEventCheckBox->isChecked();
+    choice.TouchEvent = TouchEventCheckBox->isChecked();
+    choice.ClickEvent = ClickEventCheckBox->isChecked();
+    choice.PMProxEvent = PMProxEventCheckBox->isChecked();
+    ApplyControlChoice(Registers, choice);
+    FClickPress = choice.ClickEnable;
+    // 4. Disabling sleep may meet the chip asleep: it gets more tries, back to back.
+    const int attempts = FDisSleep ? 11 : 1;
+    std::uint16_t result = 0;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        result = WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control));
+        if (result == 0 || result == kCommandRefused)
+            break;
+    }
+    // The one-shot bits stay set after a failure: they go out with the next send.
+    if (result != 0) {
+        ReportWriteResult(result);
+        return ControlSend::Failed;
+    }
+    // 5.
+    ReportWriteResult(0);
+    if (FClickPress != StreamSetupForm->DoClick) {
+        StreamSetupForm->DoClick = FClickPress;
+        StreamSetupForm->SetupStreaming();
+        RestartStreaming();
+    }
+    // 6.
+    Registers.ControlSettings0 &= static_cast<std::uint8_t>(~kCS0OneShotBits);
+    return ControlSend::Sent;
+}
+
+void TZRC774MainForm::ReseedButtonClick(QObject*)
+{
+    Registers.ControlSettings0 |= kCS0Reseed;
+    ControlBitsButtonClick(ReseedButton);
+}
+
+void TZRC774MainForm::PMReseedButtonClick(QObject*)
+{
+    Registers.ControlSettings0 |= kCS0PMReseed;
+    ControlBitsButtonClick(PMReseedButton);
+}
+
+void TZRC774MainForm::AckResetButtonClick(QObject*)
+{
+    Registers.ControlSettings0 |= kCS0AckReset;
+    ControlBitsButtonClick(AckResetButton);
+}
+
+void TZRC774MainForm::SleepEnCheckClick(QObject*)
+{
+    if (SleepEnCheck->isChecked()) {
+        ControlBitsButtonClick(SleepEnCheck);
+        return;
+    }
+    // The next frame carries the write; with no stream there is no frame, so it goes out now with the same tries.
+    if (FIsStreaming) {
+        FDisSleep = true;
+        return;
+    }
+    const FlagGuard disabling(FDisSleep);
+    ControlBitsButtonClick(SleepEnCheck);
+}
+
+void TZRC774MainForm::RedoATIBtnClick(QObject*)
+{
+    FRedoATI = true;
+    SendRedoATI();
+    FMaxStrength = 300;
+    FStrengthScaleX = 235.0 / 299.0;
+    FStrengthScaleY = 20.0 - FStrengthScaleX;
+}
+
+void TZRC774MainForm::SendRedoATI()
+{
+    if (FLoadingSettings || !CanSendCommand())
+        return;
+    if (FRedoATI) {
+        Registers.ControlSettings0 |= kCS0RedoATI;
+        FRedoATI = false;
+    }
+    const std::uint16_t result = WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control));
+    ReportWriteResult(result);
+    if (result == 0)
+        Registers.ControlSettings0 &= static_cast<std::uint8_t>(~kCS0OneShotBits);
+}
+
+void TZRC774MainForm::EventModeCheckBoxClick(QObject*)
+{
+    const bool checked = EventModeCheckBox->isChecked();
+    // The box shows what the chip does: a switch that did not reach the chip is taken back, without running
+    // this handler again.
+    const auto takeBack = [this, checked] {
+        const QSignalBlocker quiet(EventModeCheckBox);
+        EventModeCheckBox->setChecked(!checked);
+        FEventMode = !checked;
+    };
+    if (!FGuiUpdate && !CanSendCommand()) {
+        takeBack();
+        return;
+    }
+
+    if (checked) {
+        FEventMode = true;
+        KelvraHidTool1->EventMode(true); // result not looked at
+        if (SendControlBits() == ControlSend::Failed) {
+            KelvraHidTool1->EventMode(false);
+            takeBack();
+            return;
+        }
+        if (ChargingModeRadioGroup->itemIndex() == 2 && !StreamSetupForm->DoPM) {
+            StreamSetupForm->EventPM = true;
+            StreamSetupForm->SetupStreaming();
+            RestartStreaming();
+        }
+        return;
+    }
+
+    // Leaving event mode: the chip is woken first, as for any write in event mode, and the control byte goes
+    // out with the bit cleared.
+    bool left = false;
+    const ChipCommandResult run = RunChipCommand([this, &left]() -> std::uint16_t {
+        FEventMode = false;
+        if (SendControlBits() == ControlSend::Failed) {
+            FEventMode = true;
+            return 0; // its error line is shown; the stream is restarted all the same
+        }
+        KelvraHidTool1->EventMode(false); // result not looked at
+        // The stream restarts with counters from 0.
+        KelvraDevList1->JustStopped = true;
+        KelvraDevList1->JustFixed = true;
+        StreamSetupForm->EventPM = false;
+        left = true;
+        return 0;
+    });
+    if (run.Code != 0 && run.Code != kCommandRefused)
+        AddError(run.Code);
+    if (!left || run.Code != 0)
+        takeBack();
+}

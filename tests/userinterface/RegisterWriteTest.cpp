@@ -1,0 +1,551 @@
+// The settings panels and the register write path against the simulated dongle and chip: the blocks each
+// panel writes, the command sequences in and out of event mode, each injected failure, the guard, the field
+// checks and the labels.
+#include "MainUnit.h"
+#include "StreamSetupUnit.h"
+#include "devicelink/HIDToolsErrorCodes.h"
+#include "support/ChipRig.h"
+#include "support/QtPrinters.h"
+#include "windows/ProxHWUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const QString kSent = QStringLiteral("Command sent successfully");
+const QString kPowerOff = QStringLiteral("Device power is off!");
+constexpr std::uint16_t kFault = 0x000C; // "USB hardware not responding"
+
+QString text(std::uint16_t code)
+{
+    return QString::fromStdString(GetErrorText(code));
+}
+
+// The rig with the chip powered (streaming when asked), the lines and commands of that taken.
+struct Panels : ChipRig {
+    explicit Panels(bool streaming)
+    {
+        if (streaming)
+            main.StartButtonClick(main.StartButton);
+        else
+            main.PowerButtonClick(main.PowerButton);
+        takeCommands();
+        takeLines();
+    }
+
+    // The bus writes ($0B) received since the last take, each as the bytes written.
+    std::vector<Bytes> takeWrites()
+    {
+        std::vector<Bytes> out;
+        for (const auto& c : rig.dongle->commands())
+            if (c.command == 0x0B)
+                out.emplace_back(c.params.begin(), c.params.begin() + c.length);
+        takeCommands();
+        return out;
+    }
+
+    TZRC774MainForm& main = *ZRC774MainForm;
+};
+
+// The commands of a restart of the 96-byte default stream: frame length and three set-up packets.
+const Bytes kStart = {0x14, 0x15, 0x15, 0x15};
+
+Bytes cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+void choose(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+} // namespace
+
+TEST(RegisterWrite, CommandSequencesInAndOutOfEventMode)
+{
+    struct Case {
+        bool streaming, eventMode, guiUpdate;
+        Bytes commands;
+    };
+    const Bytes wake = {0x0F, 0x0A, 0x0F};
+    const Case cases[] = {
+        {false, false, false, {0x0B}},
+        {false, false, true, {0x0B}},
+        {true, false, false, {0x0B}},
+        {true, false, true, {0x0B}},
+        {false, true, false, cat({wake, {0x0B}})},
+        {false, true, true, cat({wake, {0x0B}})},
+        {true, true, false, cat({{0x0D}, wake, {0x0B}, kStart})},
+        {true, true, true, cat({wake, {0x0B}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "streaming " << c.streaming << ", event mode " << c.eventMode
+                                        << ", update timer " << c.guiUpdate);
+        Panels p(c.streaming);
+        p.main.FEventMode = c.eventMode;
+        p.main.FGuiUpdate = c.guiUpdate;
+        p.main.ReseedButtonClick(p.main.ReseedButton);
+        const auto commands = p.rig.dongle->commands();
+        Bytes sent;
+        for (const auto& cmd : commands)
+            sent.push_back(cmd.command);
+        EXPECT_EQ(sent, c.commands);
+        EXPECT_EQ(p.takeLines(), QStringList{kSent});
+        EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x02, 0x00}));
+        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
+        if (c.eventMode) {
+            // The wake-up: no ready line, polling by address; then ready line active high without polling.
+            const std::size_t first = c.streaming && !c.guiUpdate ? 1 : 0;
+            const Bytes noReady = {1, 2, 0x74, 3, 2, 2};
+            const Bytes ready = {2, 2, 0x74, 3, 2, 1};
+            EXPECT_EQ(Bytes(commands[first].params.begin(), commands[first].params.begin() + 6), noReady);
+            EXPECT_EQ(commands[first + 1].params[0], 1) << "a one-byte read";
+            EXPECT_EQ(Bytes(commands[first + 2].params.begin(), commands[first + 2].params.begin() + 6), ready);
+        }
+        p.main.FGuiUpdate = false;
+        if (c.streaming) {
+            EXPECT_TRUE(p.streamFrames(2)) << "frames flow after the write";
+        }
+    }
+}
+
+TEST(RegisterWrite, EachFailingStepOfAnEventModeWriteWhileStreaming)
+{
+    struct Case {
+        const char* step;
+        Bytes commands;
+        bool streaming; // still streaming, frames flowing; otherwise stopped and powered off
+    };
+    const Case cases[] = {
+        {"stop", {0x0D}, true},
+        {"no-ready configure", cat({{0x0D, 0x0F}, kStart}), true},
+        {"wake-up read", cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
+        {"ready configure", cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
+        {"write", cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}), true},
+        {"frame length", {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, false},
+        {"set-up packet", {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x15, 0x0D, 0x03}, false},
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Panels p(true);
+        p.main.FEventMode = true;
+        p.failCommand(step++, kFault);
+        p.main.ReseedButtonClick(p.main.ReseedButton);
+
+        EXPECT_EQ(p.takeCommands(), c.commands);
+        EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
+        EXPECT_TRUE(p.main.FSettingsError);
+        EXPECT_TRUE(p.main.Registers.ControlSettings0 & kCS0Reseed) << "the one-shot bit waits for the next send";
+        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
+        EXPECT_EQ(p.main.FPowerOn, c.streaming);
+        if (c.streaming) {
+            EXPECT_TRUE(p.streamFrames(2));
+        } else {
+            EXPECT_EQ(p.main.StartButton->text(), QStringLiteral("Start"));
+            EXPECT_FALSE(p.rig.dongle->stream().streaming);
+        }
+    }
+}
+
+TEST(RegisterWrite, WithThePowerOffNothingIsSent)
+{
+    ChipRig rig;
+    TZRC774MainForm& main = *ZRC774MainForm;
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"thresholds", [&] { main.ThresholdsButton->click(); }},
+        {"ATI", [&] { main.ATINTPButton->click(); }},
+        {"PM ATI", [&] { main.PMATIButton->click(); }},
+        {"filter box", [&] { main.FilterHoverCheckBox->setChecked(false); }},
+        {"damping", [&] { main.HoverBetaEdit->setText(QStringLiteral("40")); }},
+        {"timing", [&] { main.TimingSettingsButton->click(); }},
+        {"debounce", [&] { choose(main.TouchSetDbComboBox, 2); }},
+        {"I/O's", [&] { main.GPIOWriteButton->click(); }},
+        {"control box", [&] { main.LPChargingCheckBox->setChecked(true); }},
+        {"charging mode", [&] { main.ChargingModeRadioGroup->setItemIndex(2); }},
+        {"sleep", [&] { main.SleepEnCheck->setChecked(true); }},
+        {"auto ATI", [&] { main.RedoATIBtn->click(); }},
+        {"proximity hardware", [&] { ProxHWDialog->SyncCheckBox->setChecked(true); }},
+        {"event mode", [&] { main.EventModeCheckBox->setChecked(true); }},
+        {"reseed", [&] { main.ReseedButton->click(); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        action();
+        EXPECT_TRUE(rig.takeCommands().empty());
+        EXPECT_EQ(rig.takeLines(), QStringList{kPowerOff});
+    }
+    EXPECT_FALSE(main.EventModeCheckBox->isChecked()) << "the refused switch is taken back";
+    EXPECT_FALSE(main.FEventMode);
+    EXPECT_FALSE(main.FSettingsError);
+
+    // The refused reseed and auto ATI go out with the next control send.
+    main.PowerButtonClick(main.PowerButton);
+    rig.takeCommands();
+    rig.takeLines();
+    main.ReverseENCheckBox->setChecked(true);
+    EXPECT_EQ(rig.chip->registerBlock(0x10), (Bytes{0x42 | kCS0Reseed, 0x0E}));
+    main.ReverseENCheckBox->setChecked(false);
+    EXPECT_EQ(rig.chip->registerBlock(0x10), (Bytes{0x40, 0x06}));
+}
+
+TEST(RegisterWrite, EachPanelWritesItsBlock)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TZRC774MainForm&)> action;
+        std::vector<Bytes> writes;
+    };
+    const Case cases[] = {
+        {"thresholds", [](TZRC774MainForm& m) { m.ThresholdsButton->click(); }, {{0x11, 10, 5, 7, 10, 0, 100, 10, 5, 7}}},
+        {"thresholds, other values",
+         [](TZRC774MainForm& m) {
+             m.ProxThresholdLabeledEdit->setText(QStringLiteral("255"));
+             m.ClickThresholdEdit->setText(QStringLiteral("65535"));
+             m.NTPTouchThresholdShifterEdit->setText(QStringLiteral("0"));
+             m.ThresholdsButton->click();
+         },
+         {{0x11, 255, 5, 7, 10, 0xFF, 0xFF, 10, 5, 0}}},
+        {"ATI trackpad", [](TZRC774MainForm& m) { m.ATITPButton->click(); }, {{0x12, 0x02, 0x58, 0, 0x02, 0x58, 0}}},
+        {"ATI non-trackpad, empty and out-of-range spins",
+         [](TZRC774MainForm& m) {
+             m.TargetNTPEdit->setText(QString());
+             m.CSSizeEdit->setText(QStringLiteral("40"));
+             m.ATINTPButton->click();
+         },
+         {{0x12, 0x02, 0x58, 31, 0, 0, 0}}},
+        {"PM ATI", [](TZRC774MainForm& m) { m.PMATIButton->click(); }, {{0x24, 0x01, 0xF4, 0}}},
+        {"static filter",
+         [](TZRC774MainForm& m) {
+             m.DynamicFilterRadioGroup->setItemIndex(1);
+             EXPECT_TRUE(m.XYBetaEdit->isEnabled());
+             EXPECT_TRUE(m.XYBetaDivLabel->isEnabled());
+         },
+         {{0x13, 0x04, 128, 38, 16, 128, 3}}},
+        {"touch point filter off", [](TZRC774MainForm& m) { m.FilterTouchCheckBox->setChecked(false); },
+         {{0x13, 0x01, 128, 38, 16, 128, 3}}},
+        {"damping above 255 is sent once as 255",
+         [](TZRC774MainForm& m) {
+             m.HoverBetaEdit->setText(QStringLiteral("300"));
+             EXPECT_EQ(m.HoverBetaEdit->text(), QStringLiteral("255"));
+         },
+         {{0x13, 0x00, 128, 255, 16, 128, 3}}},
+        {"damping below 0 is sent once as 0",
+         [](TZRC774MainForm& m) {
+             m.PMCSBetaEdit->setText(QStringLiteral("-4"));
+             EXPECT_EQ(m.PMCSBetaEdit->text(), QStringLiteral("00"));
+         },
+         {{0x13, 0x00, 128, 38, 0, 128, 3}}},
+        {"timing refills and cuts",
+         [](TZRC774MainForm& m) {
+             m.TimeoutLengthLabeledEdit->setText(QString());
+             m.ModeTimeLabeledEdit->setText(QStringLiteral("300"));
+             m.TimingSettingsButton->click();
+             EXPECT_EQ(m.FilterHaltValueLabeledEdit->text(), QStringLiteral("80"));
+             EXPECT_EQ(m.TimeoutLengthLabeledEdit->text(), QStringLiteral("10"));
+             EXPECT_EQ(m.ModeTimeLabeledEdit->text(), QStringLiteral("255"));
+             EXPECT_EQ(m.ModeTimeLabel->text(), QStringLiteral("= 127.5s"));
+         },
+         {{0x14, 80, 10, 255, 8, 3}}},
+        {"debounce", [](TZRC774MainForm& m) { choose(m.ProxSetDbComboBox, 15); choose(m.ProxClearDbComboBox, 0); },
+         {{0x18, 0xF4, 0x44}, {0x18, 0xF0, 0x44}}},
+        {"I/O ports", [](TZRC774MainForm& m) {
+             m.PortBLabeledEdit->setText(QStringLiteral("1F"));
+             m.PortDLabeledEdit->setText(QStringLiteral("a0"));
+             m.GPIOWriteButton->click();
+         },
+         {{0x07, 0x1F, 0xA0}}},
+        {"prox event off", [](TZRC774MainForm& m) { m.ProxEventCheckBox->setChecked(false); }, {{0x10, 0x00, 0x80}}},
+        {"prox mode, then auto", [](TZRC774MainForm& m) {
+             m.ChargingModeRadioGroup->setItemIndex(1);
+             m.ChargingModeRadioGroup->setItemIndex(2);
+         },
+         {{0x10, 0x08, 0x00}, {0x10, 0x48, 0x00}}},
+        {"reseed is sent once", [](TZRC774MainForm& m) {
+             m.ReseedButton->click();
+             m.PMReseedButton->click();
+             m.AckResetButton->click();
+         },
+         {{0x10, 0x02, 0x00}, {0x10, 0x10, 0x00}, {0x10, 0x80, 0x00}}},
+        {"auto ATI", [](TZRC774MainForm& m) {
+             m.FMaxStrength = 900;
+             m.RedoATIBtn->click();
+             EXPECT_EQ(m.FMaxStrength, 300);
+             m.RedoATIBtn->click();
+         },
+         {{0x10, 0x04, 0x00}, {0x10, 0x04, 0x00}}},
+        {"sleep enable", [](TZRC774MainForm& m) { m.SleepEnCheck->setChecked(true); }, {{0x10, 0x00, 0x04}}},
+        {"sleep disable writes at once with no stream", [](TZRC774MainForm& m) {
+             m.SleepEnCheck->setChecked(true);
+             m.SleepEnCheck->setChecked(false);
+             EXPECT_FALSE(m.FDisSleep);
+         },
+         {{0x10, 0x00, 0x04}, {0x10, 0x00, 0x00}}},
+        {"proximity hardware", [](TZRC774MainForm&) { ProxHWDialog->SyncCheckBox->setChecked(true); },
+         {{0x16, 0x26, 0x72, 0x15, 0x43}}},
+        {"proximity clock list", [](TZRC774MainForm&) { choose(ProxHWDialog->ProxClockComboBox, 0); },
+         {{0x16, 0x24, 0x02, 0x15, 0x43}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels p(false);
+        c.action(p.main);
+        const std::vector<Bytes> writes = p.takeWrites();
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(p.takeLines(), QStringList(static_cast<qsizetype>(c.writes.size()), kSent));
+        ASSERT_FALSE(c.writes.empty());
+        EXPECT_EQ(p.chip->registerBlock(c.writes.back()[0]), Bytes(c.writes.back().begin() + 1, c.writes.back().end()));
+        EXPECT_FALSE(p.main.FSettingsError);
+    }
+}
+
+TEST(RegisterWrite, SnapClickEnableAddsTheClickStream)
+{
+    Panels p(true);
+    p.main.ClickENCheckBox->setChecked(true);
+    const int length = p.main.FStreamSnapshot.Layout.StreamLength;
+    EXPECT_EQ(p.takeCommands(), cat({{0x0B, 0x0D, 0x14}, Bytes(static_cast<std::size_t>((length + 31) / 32), 0x15)}));
+    EXPECT_TRUE(StreamSetupForm->DoClick);
+    EXPECT_TRUE(p.main.FClickPress);
+    EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x00, 0x01}));
+    EXPECT_TRUE(p.main.FStreamSnapshot.Layout.ClickActive);
+    EXPECT_TRUE(p.streamFrames(2));
+    p.main.ClickENCheckBox->setChecked(false);
+    EXPECT_FALSE(StreamSetupForm->DoClick);
+    EXPECT_FALSE(p.main.FStreamSnapshot.Layout.ClickActive);
+}
+
+TEST(RegisterWrite, FieldsThatDoNotFitAreRefusedByName)
+{
+    const struct {
+        const char* name;
+        std::function<void(TZRC774MainForm&)> action;
+        const char* line;
+    } cases[] = {
+        {"threshold above 255", [](TZRC774MainForm& m) {
+             m.PMProxThresholdLabeledEdit->setText(QStringLiteral("256"));
+             m.ThresholdsButton->click();
+         },
+         "ProxMode Prox Threshold: \"256\" is out of range (0 to 255)"},
+        {"snap/click threshold above 65535", [](TZRC774MainForm& m) {
+             m.ClickThresholdEdit->setText(QStringLiteral("65536"));
+             m.ThresholdsButton->click();
+         },
+         "Snap/Click Threshold: \"65536\" is out of range (0 to 65535)"},
+        {"threshold not a number", [](TZRC774MainForm& m) {
+             m.NTPProxThresholdLabeledEdit->setText(QStringLiteral("1O"));
+             m.ThresholdsButton->click();
+         },
+         "Non-Trackpad Prox Threshold: \"1O\" is not a number"},
+        {"reseed time above 255", [](TZRC774MainForm& m) {
+             m.FilterHaltValueLabeledEdit->setText(QStringLiteral("256"));
+             m.TimingSettingsButton->click();
+         },
+         "Reseed Time: \"256\" is out of range (0 to 255)"},
+        {"mode timer below 0", [](TZRC774MainForm& m) {
+             m.ModeTimeLabeledEdit->setText(QStringLiteral("-1"));
+             m.TimingSettingsButton->click();
+         },
+         "Mode Timer: \"-1\" is out of range (0 to 255)"},
+        {"port above $FF", [](TZRC774MainForm& m) {
+             m.PortDLabeledEdit->setText(QStringLiteral("100"));
+             m.GPIOWriteButton->click();
+         },
+         "PortD: \"100\" is out of range ($0 to $FF)"},
+        {"empty port", [](TZRC774MainForm& m) {
+             m.PortBLabeledEdit->setText(QString());
+             m.GPIOWriteButton->click();
+         },
+         "PortB: \"\" is not a hexadecimal number"},
+        {"damping not a number", [](TZRC774MainForm& m) { m.PMLPCSBetaEdit->setText(QStringLiteral("x")); },
+         "PM LP Count Damping: \"x\" is not a number"},
+        {"ATI target not a number", [](TZRC774MainForm& m) {
+             m.TargetPMEdit->setText(QStringLiteral("5k"));
+             m.PMATIButton->click();
+         },
+         "ProxMode ATI Target: \"5k\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels p(false);
+        c.action(p.main);
+        EXPECT_TRUE(p.takeCommands().empty());
+        EXPECT_EQ(p.takeLines(), QStringList{QString::fromUtf8(c.line)});
+        EXPECT_TRUE(p.main.FSettingsError);
+    }
+
+    // Required fields left empty end the writer without a word.
+    Panels p(false);
+    p.main.TouchThresholdShifterEdit->setText(QString());
+    p.main.ThresholdsButton->click();
+    p.main.TargetTrackPadEdit->setText(QString());
+    p.main.ATITPButton->click();
+    p.main.XYBetaEdit->setText(QString());
+    EXPECT_TRUE(p.takeCommands().empty());
+    EXPECT_TRUE(p.takeLines().isEmpty());
+}
+
+TEST(RegisterWrite, LabelsFollowTheirEdits)
+{
+    ChipRig rig;
+    TZRC774MainForm& m = *ZRC774MainForm;
+    EXPECT_EQ(m.TPPerLabel->text(), QStringLiteral("= 3.91%"));
+    m.TouchThresholdShifterEdit->setText(QStringLiteral("64"));
+    EXPECT_EQ(m.TPPerLabel->text(), QStringLiteral("= N/A"));
+    m.NTPTouchThresholdMultEdit->setText(QStringLiteral("0"));
+    EXPECT_EQ(m.NTPPerLabel->text(), QStringLiteral("= 0.00%"));
+    m.TouchThresholdMultEdit->setText(QStringLiteral("300"));
+    EXPECT_EQ(m.TouchThresholdMultEdit->text(), QStringLiteral("255"));
+    m.TouchThresholdShifterEdit->setText(QStringLiteral("8"));
+    EXPECT_EQ(m.TPPerLabel->text(), QStringLiteral("= 99.61%"));
+
+    m.ModeTimeLabeledEdit->setText(QStringLiteral("3"));
+    EXPECT_EQ(m.ModeTimeLabel->text(), QStringLiteral("= 1.5s"));
+    m.ModeTimeLabeledEdit->setText(QString());
+    EXPECT_EQ(m.ModeTimeLabeledEdit->text(), QStringLiteral("8"));
+    EXPECT_EQ(m.ModeTimeLabel->text(), QStringLiteral("= 4s"));
+    m.FilterHaltValueLabeledEdit->setText(QStringLiteral("255"));
+    EXPECT_EQ(m.FilterHaltTimeLabel->text(), QStringLiteral("= Never"));
+    m.FilterHaltValueLabeledEdit->setText(QString());
+    EXPECT_EQ(m.FilterHaltValueLabeledEdit->text(), QStringLiteral("80"));
+    EXPECT_EQ(m.FilterHaltTimeLabel->text(), QStringLiteral("= 40s"));
+    EXPECT_TRUE(rig.takeCommands().empty());
+    EXPECT_TRUE(rig.takeLines().isEmpty());
+}
+
+TEST(RegisterWrite, SleepDisableWaitsForTheNextFrameAndTriesElevenTimes)
+{
+    Panels p(true);
+    p.main.SleepEnCheck->setChecked(true);
+    p.takeCommands();
+    p.takeLines();
+    p.main.SleepEnCheck->setChecked(false);
+    EXPECT_TRUE(p.main.FDisSleep);
+    EXPECT_TRUE(p.takeCommands().empty());
+
+    // The chip sleeps in event mode without the window knowing: every attempt is refused.
+    p.chip->busWrite({0x10, 0x01, 0x04});
+    ASSERT_TRUE(p.streamFrames(1));
+    EXPECT_EQ(p.takeCommands(), Bytes(11, 0x0B));
+    EXPECT_EQ(p.takeLines(), QStringList{text(0x0B03)});
+    EXPECT_FALSE(p.main.FDisSleep);
+    EXPECT_TRUE(p.main.FSettingsError);
+}
+
+TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
+{
+    Panels p(true);
+    p.rig.dongle->setPacing(1000);
+    p.main.EventModeCheckBox->setChecked(true);
+    EXPECT_EQ(p.takeCommands(), cat({{0x1A, 0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}));
+    EXPECT_EQ(p.takeLines(), QStringList{kSent});
+    EXPECT_TRUE(p.main.FEventMode);
+    EXPECT_TRUE(p.rig.dongle->eventMode());
+    EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x01, 0x00}));
+    const long long before = p.main.FFramesReceived;
+    EXPECT_TRUE(WindowSetRig::waitFor([&] { return p.main.FFramesReceived > before + 10; }));
+
+    // A write in event mode while frames flow.
+    p.main.TouchEventCheckBox->setChecked(false);
+    EXPECT_EQ(p.takeCommands(), cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}));
+    EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x01, 0x40}));
+    EXPECT_EQ(p.takeLines(), QStringList{kSent});
+
+    p.main.EventModeCheckBox->setChecked(false);
+    EXPECT_EQ(p.takeCommands(), cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A}, kStart}));
+    EXPECT_EQ(p.takeLines(), QStringList{kSent});
+    EXPECT_FALSE(p.main.FEventMode);
+    EXPECT_FALSE(p.rig.dongle->eventMode());
+    EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x00, 0x40}));
+    const long long after = p.main.FFramesReceived;
+    EXPECT_TRUE(WindowSetRig::waitFor([&] { return p.main.FFramesReceived > after + 10; }));
+    p.rig.dongle->setPacing(0);
+
+    EXPECT_EQ(p.main.FDataMissedEvents, 0);
+    EXPECT_TRUE(p.main.DataMissLabel->isHidden());
+    EXPECT_TRUE(p.main.FIsStreaming);
+}
+
+TEST(RegisterWrite, LeavingEventModeThatFailsKeepsTheBoxTicked)
+{
+    struct Case {
+        const char* step;
+        int failAt;     // command number from the unticking, counted from 0
+        Bytes commands;
+        QStringList lines;
+        bool streaming; // still streaming; otherwise powered off
+    };
+    const Case cases[] = {
+        {"stop", 0, {0x0D}, {text(kFault)}, true},
+        {"wake-up", 1, cat({{0x0D, 0x0F}, kStart}), {text(kFault)}, true},
+        {"control write", 4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}), {text(kFault)}, true},
+        {"restart", 6, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A, 0x14, 0x0D, 0x03}, {kSent, text(kFault)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Panels p(true);
+        p.main.EventModeCheckBox->setChecked(true);
+        p.takeCommands();
+        p.takeLines();
+        p.failCommand(c.failAt, kFault);
+        p.main.EventModeCheckBox->setChecked(false);
+        EXPECT_EQ(p.takeCommands(), c.commands);
+        EXPECT_EQ(p.takeLines(), c.lines);
+        EXPECT_TRUE(p.main.EventModeCheckBox->isChecked());
+        EXPECT_TRUE(p.main.FEventMode);
+        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
+        EXPECT_EQ(p.main.FPowerOn, c.streaming);
+        if (c.streaming) {
+            EXPECT_TRUE(p.streamFrames(2));
+        }
+    }
+
+    // Entering event mode whose control write fails: the box goes back, the dongle leaves event mode.
+    Panels p(false);
+    p.failCommand(4, kFault);
+    p.main.EventModeCheckBox->setChecked(true);
+    EXPECT_EQ(p.takeCommands(), (Bytes{0x1A, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A}));
+    EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
+    EXPECT_FALSE(p.main.EventModeCheckBox->isChecked());
+    EXPECT_FALSE(p.main.FEventMode);
+    EXPECT_FALSE(p.rig.dongle->eventMode());
+}
+
+TEST(RegisterWrite, BlockWriterAndRegisterWriter)
+{
+    Panels p(false);
+    auto block = std::make_unique<TKvrByteArray>();
+    (*block)[0] = 0x23;
+    (*block)[1] = 0x7B;
+    (*block)[2] = 0x99;
+    const TKvrByteArray before = *block;
+    EXPECT_EQ(p.main.WriteDeviceData(2, *block), 0);
+    EXPECT_EQ(*block, before);
+    EXPECT_EQ(p.chip->registerBlock(0x23), (Bytes{0x7B}));
+
+    EXPECT_TRUE(p.main.WriteRegisterChecked(0xEC, 0x05));
+    EXPECT_EQ(p.chip->registerBlock(0xEC), (Bytes{0x05}));
+    p.failCommand(0, kFault);
+    EXPECT_FALSE(p.main.WriteRegisterChecked(0xEC, 0x06));
+    EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
+
+    p.main.PowerButtonClick(p.main.PowerButton);
+    p.takeCommands();
+    p.takeLines();
+    EXPECT_FALSE(p.main.WriteRegisterChecked(0xEC, 0x07)) << "a refusal is no success";
+    p.main.FEventMode = true;
+    EXPECT_EQ(p.main.WriteDeviceData(2, *block), TZRC774MainForm::kCommandRefused);
+    EXPECT_TRUE(p.takeCommands().empty());
+    EXPECT_EQ(p.takeLines(), (QStringList{kPowerOff, kPowerOff}));
+}

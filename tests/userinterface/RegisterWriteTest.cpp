@@ -72,90 +72,93 @@ void choose(QComboBox* list, int index)
 
 } // namespace
 
-TEST(RegisterWrite, CommandSequencesInAndOutOfEventMode)
+struct SequenceCase {
+    bool streaming, eventMode, guiUpdate;
+    Bytes commands;
+};
+
+class WriteSequence : public testing::TestWithParam<SequenceCase> {};
+
+const Bytes kWake = {0x0F, 0x0A, 0x0F};
+
+INSTANTIATE_TEST_SUITE_P(RegisterWrite, WriteSequence, testing::Values(
+    SequenceCase{false, false, false, {0x0B}},
+    SequenceCase{false, false, true, {0x0B}},
+    SequenceCase{true, false, false, {0x0B}},
+    SequenceCase{true, false, true, {0x0B}},
+    SequenceCase{false, true, false, cat({kWake, {0x0B}})},
+    SequenceCase{false, true, true, cat({kWake, {0x0B}})},
+    SequenceCase{true, true, false, cat({{0x0D}, kWake, {0x0B}, kStart})},
+    SequenceCase{true, true, true, cat({kWake, {0x0B}})}));
+
+// Streaming or not, in event mode or not, with the update timer's handler running or not.
+TEST_P(WriteSequence, CommandsOfOneBlockWrite)
 {
-    struct Case {
-        bool streaming, eventMode, guiUpdate;
-        Bytes commands;
-    };
-    const Bytes wake = {0x0F, 0x0A, 0x0F};
-    const Case cases[] = {
-        {false, false, false, {0x0B}},
-        {false, false, true, {0x0B}},
-        {true, false, false, {0x0B}},
-        {true, false, true, {0x0B}},
-        {false, true, false, cat({wake, {0x0B}})},
-        {false, true, true, cat({wake, {0x0B}})},
-        {true, true, false, cat({{0x0D}, wake, {0x0B}, kStart})},
-        {true, true, true, cat({wake, {0x0B}})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "streaming " << c.streaming << ", event mode " << c.eventMode
-                                        << ", update timer " << c.guiUpdate);
-        Panels p(c.streaming);
-        p.main.FEventMode = c.eventMode;
-        p.main.FGuiUpdate = c.guiUpdate;
-        p.main.ReseedButtonClick(p.main.ReseedButton);
-        const auto commands = p.rig.dongle->commands();
-        Bytes sent;
-        for (const auto& cmd : commands)
-            sent.push_back(cmd.command);
-        EXPECT_EQ(sent, c.commands);
-        EXPECT_EQ(p.takeLines(), QStringList{kSent});
-        EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x02, 0x00}));
-        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
-        if (c.eventMode) {
-            // The wake-up: no ready line, polling by address; then ready line active high without polling.
-            const std::size_t first = c.streaming && !c.guiUpdate ? 1 : 0;
-            const Bytes noReady = {1, 2, 0x74, 3, 2, 2};
-            const Bytes ready = {2, 2, 0x74, 3, 2, 1};
-            EXPECT_EQ(Bytes(commands[first].params.begin(), commands[first].params.begin() + 6), noReady);
-            EXPECT_EQ(commands[first + 1].params[0], 1) << "a one-byte read";
-            EXPECT_EQ(Bytes(commands[first + 2].params.begin(), commands[first + 2].params.begin() + 6), ready);
-        }
-        p.main.FGuiUpdate = false;
-        if (c.streaming) {
-            EXPECT_TRUE(p.streamFrames(2)) << "frames flow after the write";
-        }
+    const SequenceCase& c = GetParam();
+    Panels p(c.streaming);
+    p.main.FEventMode = c.eventMode;
+    p.main.FGuiUpdate = c.guiUpdate;
+    p.main.ReseedButtonClick(p.main.ReseedButton);
+    const auto commands = p.rig.dongle->commands();
+    Bytes sent;
+    for (const auto& cmd : commands)
+        sent.push_back(cmd.command);
+    EXPECT_EQ(sent, c.commands);
+    EXPECT_EQ(p.takeLines(), QStringList{kSent});
+    EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x02, 0x00}));
+    EXPECT_EQ(p.main.FIsStreaming, c.streaming);
+    if (c.eventMode) {
+        // The wake-up: no ready line, polling by address; then ready line active high without polling.
+        const std::size_t first = c.streaming && !c.guiUpdate ? 1 : 0;
+        const Bytes noReady = {1, 2, 0x74, 3, 2, 2};
+        const Bytes ready = {2, 2, 0x74, 3, 2, 1};
+        EXPECT_EQ(Bytes(commands[first].params.begin(), commands[first].params.begin() + 6), noReady);
+        EXPECT_EQ(commands[first + 1].params[0], 1) << "a one-byte read";
+        EXPECT_EQ(Bytes(commands[first + 2].params.begin(), commands[first + 2].params.begin() + 6), ready);
+    }
+    p.main.FGuiUpdate = false;
+    if (c.streaming) {
+        EXPECT_TRUE(p.streamFrames(2)) << "frames flow after the write";
     }
 }
 
-TEST(RegisterWrite, EachFailingStepOfAnEventModeWriteWhileStreaming)
-{
-    struct Case {
-        const char* step;
-        Bytes commands;
-        bool streaming; // still streaming, frames flowing; otherwise stopped and powered off
-    };
-    const Case cases[] = {
-        {"stop", {0x0D}, true},
-        {"no-ready configure", cat({{0x0D, 0x0F}, kStart}), true},
-        {"wake-up read", cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
-        {"ready configure", cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
-        {"write", cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}), true},
-        {"frame length", {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, false},
-        {"set-up packet", {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x15, 0x0D, 0x03}, false},
-    };
-    int step = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        Panels p(true);
-        p.main.FEventMode = true;
-        p.failCommand(step++, kFault);
-        p.main.ReseedButtonClick(p.main.ReseedButton);
+struct FailureCase {
+    int failAt; // command number from the write, counted from 0
+    Bytes commands;
+    bool streaming; // still streaming, frames flowing; otherwise stopped and powered off
+};
 
-        EXPECT_EQ(p.takeCommands(), c.commands);
-        EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
-        EXPECT_TRUE(p.main.FSettingsError);
-        EXPECT_TRUE(p.main.Registers.ControlSettings0 & kCS0Reseed) << "the one-shot bit waits for the next send";
-        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
-        EXPECT_EQ(p.main.FPowerOn, c.streaming);
-        if (c.streaming) {
-            EXPECT_TRUE(p.streamFrames(2));
-        } else {
-            EXPECT_EQ(p.main.StartButton->text(), QStringLiteral("Start"));
-            EXPECT_FALSE(p.rig.dongle->stream().streaming);
-        }
+class EventModeWriteFailure : public testing::TestWithParam<FailureCase> {};
+
+// Steps: stop, no-ready configure, wake-up read, ready configure, write, frame length, set-up packet.
+INSTANTIATE_TEST_SUITE_P(RegisterWrite, EventModeWriteFailure, testing::Values(
+    FailureCase{0, {0x0D}, true},
+    FailureCase{1, cat({{0x0D, 0x0F}, kStart}), true},
+    FailureCase{2, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
+    FailureCase{3, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
+    FailureCase{4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}), true},
+    FailureCase{5, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, false},
+    FailureCase{6, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x15, 0x0D, 0x03}, false}));
+
+TEST_P(EventModeWriteFailure, WhileStreaming)
+{
+    const FailureCase& c = GetParam();
+    Panels p(true);
+    p.main.FEventMode = true;
+    p.failCommand(c.failAt, kFault);
+    p.main.ReseedButtonClick(p.main.ReseedButton);
+
+    EXPECT_EQ(p.takeCommands(), c.commands);
+    EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
+    EXPECT_TRUE(p.main.FSettingsError);
+    EXPECT_TRUE(p.main.Registers.ControlSettings0 & kCS0Reseed) << "the one-shot bit waits for the next send";
+    EXPECT_EQ(p.main.FIsStreaming, c.streaming);
+    EXPECT_EQ(p.main.FPowerOn, c.streaming);
+    if (c.streaming) {
+        EXPECT_TRUE(p.streamFrames(2));
+    } else {
+        EXPECT_EQ(p.main.StartButton->text(), QStringLiteral("Start"));
+        EXPECT_FALSE(p.rig.dongle->stream().streaming);
     }
 }
 
@@ -200,14 +203,20 @@ TEST(RegisterWrite, WithThePowerOffNothingIsSent)
     EXPECT_EQ(rig.chip->registerBlock(0x10), (Bytes{0x40, 0x06}));
 }
 
-TEST(RegisterWrite, EachPanelWritesItsBlock)
+struct PanelCase {
+    const char* name;
+    std::function<void(TZRC774MainForm&)> action;
+    std::vector<Bytes> writes;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os)
 {
-    struct Case {
-        const char* name;
-        std::function<void(TZRC774MainForm&)> action;
-        std::vector<Bytes> writes;
-    };
-    const Case cases[] = {
+    *os << c.name;
+}
+
+class PanelWrite : public testing::TestWithParam<PanelCase> {};
+
+INSTANTIATE_TEST_SUITE_P(RegisterWrite, PanelWrite, testing::ValuesIn(std::vector<PanelCase>{
         {"thresholds", [](TZRC774MainForm& m) { m.ThresholdsButton->click(); }, {{0x11, 10, 5, 7, 10, 0, 100, 10, 5, 7}}},
         {"thresholds, other values",
          [](TZRC774MainForm& m) {
@@ -296,18 +305,19 @@ TEST(RegisterWrite, EachPanelWritesItsBlock)
          {{0x16, 0x26, 0x72, 0x15, 0x43}}},
         {"proximity clock list", [](TZRC774MainForm&) { choose(ProxHWDialog->ProxClockComboBox, 0); },
          {{0x16, 0x24, 0x02, 0x15, 0x43}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Panels p(false);
-        c.action(p.main);
-        const std::vector<Bytes> writes = p.takeWrites();
-        EXPECT_EQ(writes, c.writes);
-        EXPECT_EQ(p.takeLines(), QStringList(static_cast<qsizetype>(c.writes.size()), kSent));
-        ASSERT_FALSE(c.writes.empty());
-        EXPECT_EQ(p.chip->registerBlock(c.writes.back()[0]), Bytes(c.writes.back().begin() + 1, c.writes.back().end()));
-        EXPECT_FALSE(p.main.FSettingsError);
-    }
+    }));
+
+TEST_P(PanelWrite, SendsItsBlock)
+{
+    const PanelCase& c = GetParam();
+    Panels p(false);
+    c.action(p.main);
+    const std::vector<Bytes> writes = p.takeWrites();
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(p.takeLines(), QStringList(static_cast<qsizetype>(c.writes.size()), kSent));
+    ASSERT_FALSE(c.writes.empty());
+    EXPECT_EQ(p.chip->registerBlock(c.writes.back()[0]), Bytes(c.writes.back().begin() + 1, c.writes.back().end()));
+    EXPECT_FALSE(p.main.FSettingsError);
 }
 
 TEST(RegisterWrite, SnapClickEnableAddsTheClickStream)
@@ -446,15 +456,14 @@ TEST(RegisterWrite, SleepDisableWaitsForTheNextFrameAndTriesElevenTimes)
 TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
 {
     Panels p(true);
-    p.rig.dongle->setPacing(1000);
+    ASSERT_TRUE(p.streamFrames(5));
     p.main.EventModeCheckBox->setChecked(true);
     EXPECT_EQ(p.takeCommands(), cat({{0x1A, 0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}));
     EXPECT_EQ(p.takeLines(), QStringList{kSent});
     EXPECT_TRUE(p.main.FEventMode);
     EXPECT_TRUE(p.rig.dongle->eventMode());
     EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x01, 0x00}));
-    const long long before = p.main.FFramesReceived;
-    EXPECT_TRUE(WindowSetRig::waitFor([&] { return p.main.FFramesReceived > before + 10; }));
+    EXPECT_TRUE(p.streamFrames(5));
 
     // A write in event mode while frames flow.
     p.main.TouchEventCheckBox->setChecked(false);
@@ -468,9 +477,7 @@ TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
     EXPECT_FALSE(p.main.FEventMode);
     EXPECT_FALSE(p.rig.dongle->eventMode());
     EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x00, 0x40}));
-    const long long after = p.main.FFramesReceived;
-    EXPECT_TRUE(WindowSetRig::waitFor([&] { return p.main.FFramesReceived > after + 10; }));
-    p.rig.dongle->setPacing(0);
+    EXPECT_TRUE(p.streamFrames(5));
 
     EXPECT_EQ(p.main.FDataMissedEvents, 0);
     EXPECT_TRUE(p.main.DataMissLabel->isHidden());

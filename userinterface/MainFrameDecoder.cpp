@@ -1,6 +1,7 @@
 // The main window's streaming event handlers: each frame's steps, stream errors, missed data, end of a compensation read.
 #include "MainUnit.h"
 
+#include "FlagGuard.h"
 #include "StreamSetupUnit.h"
 #include "devicelink/HIDToolsErrorCodes.h"
 #include "devicelink/KelvraDesktop.h"
@@ -9,22 +10,6 @@
 #include <thread>
 
 namespace {
-
-// Marks the handler as running for as long as it lives, so every return path clears the mark.
-class RunningMark {
-public:
-    explicit RunningMark(bool& mark)
-        : m_mark(mark)
-    {
-        m_mark = true;
-    }
-    ~RunningMark() { m_mark = false; }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-
-private:
-    bool& m_mark;
-};
 
 void SetFontColour(QLabel* label, std::uint32_t bgr)
 {
@@ -55,7 +40,7 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
         ZRC664Device1StreamingDataMissed(HIDToolID);
         return;
     }
-    const RunningMark running(FInStreaming);
+    const FlagGuard running(FInStreaming);
 
     // 1.
     if (FClosing)

@@ -3,11 +3,13 @@
 // Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
 // CPU time per second and the grid paint time per processing-timer tick.
 //
-// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX]
+// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy]
 //   seconds       how long to stream (default 60)
 //   --rate        reports a second, 1 to 8000 (default 1000: full-speed USB; 8000: high-speed USB)
 //   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
-//                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png
+//                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png; of each window shown
+//                 by --show as PREFIX1-NAME.png and PREFIX2-NAME.png, a second apart
+//   --show        a comma list of windows to show while streaming: scope, bar, xy
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
@@ -18,6 +20,10 @@
 #include "platform/QtDispatcher.h"
 #include "simulator/SimulatedChip.h"
 #include "simulator/SimulatedDongle.h"
+#include "windows/BarUnit.h"
+#include "windows/ChannelSetupUnit.h"
+#include "windows/ScopeUnit.h"
+#include "windows/XYDrawUnit.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,8 +36,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <ctime>
 #include <memory>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +89,34 @@ bool runUntil(Pred pred, int ms)
     return true;
 }
 
+// The windows --show names, where they exist.
+QWidget* namedWindow(const QString& name)
+{
+    if (name == QStringLiteral("scope"))
+        return ScopeForm;
+    if (name == QStringLiteral("bar"))
+        return BarForm;
+    if (name == QStringLiteral("xy"))
+        return XYDrawForm;
+    return nullptr;
+}
+
+// The scope and bar channels: ten channels on the simulated touch's circle, so that their counts dip in turn.
+void chooseChannelsOnTheCircle(int txs, int rxs)
+{
+    if (ChannelSetupForm == nullptr || txs <= 0 || rxs <= 0)
+        return;
+    for (auto& row : ChannelSetupForm->ScopeBarSelection)
+        row.fill(false);
+    for (int i = 0; i < 10; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / 10;
+        const auto t = std::lrint((txs - 1) / 2.0 + 0.35 * (txs - 1) * std::sin(angle));
+        const auto r = std::lrint((rxs - 1) / 2.0 + 0.35 * (rxs - 1) * std::cos(angle));
+        ChannelSetupForm->ScopeBarSelection[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)] = true;
+    }
+    ChannelSetupForm->UpdateScopeBarChannels(false);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -86,6 +124,7 @@ int main(int argc, char* argv[])
     int seconds = 60;
     int rate = 1000;
     QString shots;
+    QStringList show;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--screenshots") && i + 1 < argc) {
@@ -97,11 +136,19 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "--rate takes 1 to 8000 reports a second\n");
                 return 2;
             }
+        } else if (arg.startsWith(QStringLiteral("--show="))) {
+            show = arg.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString& name : show)
+                if (name != QStringLiteral("scope") && name != QStringLiteral("bar") && name != QStringLiteral("xy")) {
+                    std::fprintf(stderr, "unknown window for --show: %s\n", qPrintable(name));
+                    return 2;
+                }
         } else {
             bool ok = false;
             seconds = arg.toInt(&ok);
             if (!ok || seconds <= 0) {
-                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX]\n", argv[0]);
+                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy]\n",
+                             argv[0]);
                 return 2;
             }
         }
@@ -144,6 +191,24 @@ int main(int argc, char* argv[])
                 status = 1;
             }
         }
+        // The windows asked for, the scope and bar graph on channels the touch crosses.
+        std::vector<std::pair<QString, QWidget*>> shown;
+        if (status == 0) {
+            if (show.contains(QStringLiteral("scope")) || show.contains(QStringLiteral("bar")))
+                chooseChannelsOnTheCircle(form.FTotalTxs, form.FTotalRxs);
+            for (const QString& name : show) {
+                QWidget* window = namedWindow(name);
+                if (window == nullptr)
+                    continue;
+                if (name == QStringLiteral("scope"))
+                    form.ScopeButtonClick(form.ScopeButton);
+                else if (name == QStringLiteral("bar"))
+                    form.BarButtonClick(form.BarButton);
+                else
+                    window->show();
+                shown.emplace_back(name, window);
+            }
+        }
 
         if (status == 0) {
             // The processing timer's handler, timed.
@@ -179,6 +244,18 @@ int main(int argc, char* argv[])
                 };
                 QTimer::singleShot(3000, &form, [shoot] { shoot(QStringLiteral("1")); });
                 QTimer::singleShot(3400, &form, [shoot] { shoot(QStringLiteral("2")); });
+                // The shown windows a second apart near the end of the run, so that a scrolling chart has
+                // filled and shows that it moved.
+                const int first = std::max(3, seconds - 2) * 1000;
+                for (const auto& [name, window] : shown) {
+                    QWidget* w = window;
+                    const QString n = name;
+                    const auto grab = [&shots, w, n](const QString& i) {
+                        w->grab().save(shots + i + QStringLiteral("-") + n + QStringLiteral(".png"));
+                    };
+                    QTimer::singleShot(first, w, [grab] { grab(QStringLiteral("1")); });
+                    QTimer::singleShot(first + 1000, w, [grab] { grab(QStringLiteral("2")); });
+                }
             }
 
             const long long framesBefore = form.FFramesReceived;

@@ -30,14 +30,6 @@ void TZRC774MainForm::MouseControlMove()
 {
 }
 
-void TZRC774MainForm::FeedScopeChannels()
-{
-}
-
-void TZRC774MainForm::UpdateBarLabels()
-{
-}
-
 void TZRC774MainForm::Demo12KeyUpdateKeys()
 {
 }

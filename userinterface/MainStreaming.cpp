@@ -285,7 +285,3 @@ void TZRC774MainForm::LoadDefaultSetup()
 void TZRC774MainForm::ChannelSetupStartupSetup()
 {
 }
-
-void TZRC774MainForm::StopScopeUpdateTimer()
-{
-}

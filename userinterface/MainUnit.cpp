@@ -70,6 +70,9 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(PowerButton, &QPushButton::clicked, this, [this] { PowerButtonClick(PowerButton); });
     connect(StreamSetupButton, &QPushButton::clicked, this, [this] { StreamSetupButtonClick(StreamSetupButton); });
     ConnectSettingsPanels();
+    connect(ScopeButton, &QPushButton::clicked, this, [this] { ScopeButtonClick(ScopeButton); });
+    connect(BarButton, &QPushButton::clicked, this, [this] { BarButtonClick(BarButton); });
+    connect(DeltaCheck, &QCheckBox::toggled, this, [this] { DeltaCheckClick(DeltaCheck); });
     QPalette missPalette = DataMissLabel->palette();
     missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
     DataMissLabel->setPalette(missPalette);
@@ -322,13 +325,7 @@ void TZRC774MainForm::AnchorControls()
 void TZRC774MainForm::FormResize(QObject*)
 {
     // 1. A window much larger than the work area is fitted to it.
-    const QRect frame = frameGeometry();
-    const QRect work = workAreaFor(frame);
-    if (work.height() < frame.height() - 10 || work.width() < frame.width() - 10) {
-        const QRect inner = geometry();
-        const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(),
-                              frame.right() - inner.right(), frame.bottom() - inner.bottom());
-        setGeometry(work.marginsRemoved(border));
+    if (FitToWorkArea(this)) {
         // The window system may apply the new size later; the controls are placed again once it has.
         if (!FRelayoutQueued) {
             FRelayoutQueued = true;
@@ -433,7 +430,7 @@ void TZRC774MainForm::FormClose(QObject*)
     FClosing = true;
     // A running data log is stopped here through LogDataButtonClick (FDoLog).
     if (FIsStreaming && KelvraDevList1->HidDevices().Count > 0) {
-        // The scope's update timer stops here once the scope is built.
+        StopScopeUpdateTimer();
         ZRC664Device1->StopStreaming();
         FIsStreaming = false;
         ZRC664Device1->PowerOff();

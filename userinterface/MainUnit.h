@@ -182,7 +182,6 @@ public:
     void VoltageComboClick(QObject* Sender); // applies the supply voltage chosen in VoltageCombo
     void LoadDefaultSetup();               // the chip's default settings into every setting control
     void ChannelSetupStartupSetup();       // ChannelSetupForm.StartupSetup at the start of streaming
-    void StopScopeUpdateTimer();           // the scope window's update timer off
 
     // ---- Steps of the frame handler, the display update and the processing timer that later windows and
     //      operations fill in (MainPendingSteps.cpp; empty until then) ----
@@ -196,8 +195,6 @@ public:
     void LogDataRow();                             // the data log's row for this frame
     void ShowXYDrawBitmap();                       // the XY drawing window's image takes XYDrawBitmap
     void MouseControlMove();                       // moves the PC pointer after the touches
-    void FeedScopeChannels();                      // the scope's and bar graph's values of this frame
-    void UpdateBarLabels();                        // the bar graph's labels
     void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
     bool ColourWheelStep();                        // the colour wheel; false ends the display update
     void XYDrawStep();                             // the XY drawing of this frame
@@ -205,6 +202,17 @@ public:
     void RemoteKeys();                             // arrow and Enter keys from the five key channels
     bool GridDisabledAt(int Tx, int Rx) const;     // the channel set-up window's GridDisabled
     void ChannelSetupShowPCC();                    // its grid's texts from Decoder.FPCC, repainted
+
+    // ---- Scope and bar graph (MainScope.cpp) ----
+    // The scope's trace points and the bar graph's bars of this frame, after the display update.
+    void FeedScopeChannels();
+    // The bar graph's thirty numbers of this frame, at its end.
+    void UpdateBarLabels();
+    void StopScopeUpdateTimer();
+    void ScopeButtonClick(QObject* Sender);
+    void BarButtonClick(QObject* Sender);
+    // "Baseline View": the scope and the bar graph show count minus LTA; every change of the box runs it.
+    void DeltaCheckClick(QObject* Sender);
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();

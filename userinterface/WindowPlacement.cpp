@@ -80,7 +80,7 @@ FormPlacement::FormPlacement(QString section, bool applySize, bool reportErrors)
 {
 }
 
-void FormPlacement::Activate(QWidget* window)
+void FormPlacement::Activate(QWidget* window, const std::function<bool(const IniFile&)>& readOwnKeys)
 {
     FFormActivated = true;
     if (!FSetupFormIni)
@@ -89,7 +89,8 @@ void FormPlacement::Activate(QWidget* window)
     if (ZRC774MainForm == nullptr || ZRC774MainForm->IniFilePath.isEmpty())
         return; // the main window has reported why there is no file
     const IniFile ini(ZRC774MainForm->IniFilePath);
-    const bool ok = ini.loaded() && ReadWindowPlacement(ini, FSection, window, FApplySize);
+    const bool ok = ini.loaded() && (!readOwnKeys || readOwnKeys(ini)) &&
+                    ReadWindowPlacement(ini, FSection, window, FApplySize);
     if (!ok && FReportErrors)
         ZRC774MainForm->MessageBox->KvrAddItem(QStringLiteral("Error loading saved settings!"), TKvrItemType::aError);
 }
@@ -103,6 +104,33 @@ void FormPlacement::Destroy(const QWidget* window, const std::function<void(IniF
         return; // rewriting an unreadable file would lose the other windows' sections
     WriteWindowPlacement(ini, FSection, window, beforeState);
     ini.save(); // failures are not reported
+}
+
+void ClosedPosition::Close(const QWidget* window)
+{
+    FRunPos = window->frameGeometry().topLeft();
+    FRunLTApply = true;
+}
+
+void ClosedPosition::Show(QWidget* window)
+{
+    if (!FRunLTApply)
+        return;
+    FRunLTApply = false;
+    MoveFrameTo(window, FRunPos);
+}
+
+bool FitToWorkArea(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect work = workAreaFor(frame);
+    if (work.height() >= frame.height() - 10 && work.width() >= frame.width() - 10)
+        return false;
+    const QRect inner = window->geometry();
+    const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                          frame.bottom() - inner.bottom());
+    window->setGeometry(work.marginsRemoved(border));
+    return true;
 }
 
 void CentreOnScreen(QWidget* window)

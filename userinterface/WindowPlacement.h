@@ -33,8 +33,9 @@ public:
     // reportErrors: a failed read adds "Error loading saved settings!" to the main window's messages.
     FormPlacement(QString section, bool applySize, bool reportErrors);
 
-    // From the window's activation handler.
-    void Activate(QWidget* window);
+    // From the window's activation handler. readOwnKeys reads the window's own keys before the placement;
+    // false from it is a failed read (the placement is then not read).
+    void Activate(QWidget* window, const std::function<bool(const IniFile&)>& readOwnKeys = {});
     // From the window's destruction handler; beforeState adds the window's own keys before "State".
     void Destroy(const QWidget* window, const std::function<void(IniFile&)>& beforeState = {});
 
@@ -53,6 +54,23 @@ private:
 // size (the frame as far as the window system has told it; none before the window first shows).
 void MoveFrameTo(QWidget* window, const QPoint& point);
 void ResizeFrameTo(QWidget* window, const QSize& size);
+
+// Where a window was when it was last closed (closing only hides it), put back when it is shown again.
+// Lives in its window, on the GUI thread.
+class ClosedPosition {
+public:
+    // From the window's close handler.
+    void Close(const QWidget* window);
+    // From the window's show handler: moves the window back once.
+    void Show(QWidget* window);
+
+private:
+    QPoint FRunPos; // FRunLeft, FRunTop
+    bool FRunLTApply = false;
+};
+
+// A window more than 10 pixels higher or wider than the work area of its monitor is fitted into it (true).
+bool FitToWorkArea(QWidget* window);
 
 // Puts a window in the middle of the primary monitor's work area (where windows first show).
 void CentreOnScreen(QWidget* window);

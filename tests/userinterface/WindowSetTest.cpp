@@ -163,9 +163,16 @@ TEST(WindowSet, ShutdownInReverseOrderWritesTheActivatedWindowsSections)
     EXPECT_EQ(ini.keys(QStringLiteral("MainForm")),
               (QStringList{QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Left"), QStringLiteral("Top"),
                            QStringLiteral("State"), QStringLiteral("Hints"), QStringLiteral("ATISet"), QStringLiteral("Tips")}));
-    EXPECT_EQ(ini.keys(QStringLiteral("ScopeForm")),
-              (QStringList{QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Left"), QStringLiteral("Top"),
-                           QStringLiteral("State")}));
+    // The scope writes its own keys before "State".
+    QStringList scopeKeys{QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Left"), QStringLiteral("Top")};
+    for (int k = 0; k < 10; ++k)
+        scopeKeys << QStringLiteral("CH%1Color").arg(k);
+    scopeKeys << QStringLiteral("YInc") << QStringLiteral("XRange");
+    for (const char* prefix : {"CS", "LT"})
+        for (int k = 0; k < 10; ++k)
+            scopeKeys << QString::fromLatin1(prefix) + QString::number(k);
+    scopeKeys << QStringLiteral("State");
+    EXPECT_EQ(ini.keys(QStringLiteral("ScopeForm")), scopeKeys);
     EXPECT_EQ(ini.value(QStringLiteral("ScopeForm"), QStringLiteral("Left")), QStringLiteral("210"));
     EXPECT_EQ(ini.value(QStringLiteral("ScopeForm"), QStringLiteral("Width")), QString::number(scopeWidth));
     EXPECT_EQ(ini.value(QStringLiteral("ScopeForm"), QStringLiteral("State")), QStringLiteral("Nor"));

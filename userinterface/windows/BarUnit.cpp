@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -87,20 +88,6 @@ void TBarForm::SetUpChart()
     left->setSubTicks(false);
     left->setRange(0, 2000);
     left->setPadding(30 - left->tickLabelPadding());
-
-    // The chip family's name in large pale letters behind the bars.
-    auto* name = new QCPItemText(BarGraph);
-    name->setLayer(QStringLiteral("grid"));
-    name->position->setType(QCPItemPosition::ptAxisRectRatio);
-    name->position->setCoords(0.5, 0.5);
-    name->setPositionAlignment(Qt::AlignCenter);
-    QFont big = font();
-    big.setPixelSize(110);
-    big.setBold(true);
-    name->setFont(big);
-    name->setColor(QColor(230, 230, 230));
-    name->setText(QStringLiteral("ZRC7XX"));
-    name->setClipToAxisRect(true);
 
     Series1 = new QCPBars(bottom, left);
     Series1->setName(QStringLiteral("CS"));
@@ -222,6 +209,24 @@ void TBarForm::ReposTimerTimer(QObject*)
         CSLbl[i]->setGeometry(xk - column / 2, chartBottom + 42, column, 16);
         LTALbl[i]->setGeometry(xk - column / 2, chartBottom + 60, column, 16);
         DTLbl[i]->setGeometry(xk - column / 2, chartBottom + 78, column, 16);
+    }
+    // The chip family's name in large pale letters, centred behind the bars: a picture drawn once per size,
+    // so that a repaint only copies it.
+    const QSize plot = BarGraph->axisRect()->rect().size();
+    if (plot.isValid() && FBackdrop.size() != plot) {
+        FBackdrop = QPixmap(plot);
+        FBackdrop.fill(ColorFromBGR(0xF0F0F0));
+        QPainter painter(&FBackdrop);
+        QFont big = font();
+        big.setPixelSize(110);
+        big.setBold(true);
+        painter.setFont(big);
+        painter.setPen(QColor(230, 230, 230));
+        const QRect picture(QPoint((plot.width() - 483) / 2, (plot.height() - 150) / 2), QSize(483, 150));
+        painter.drawText(picture, Qt::AlignCenter, QStringLiteral("ZRC7XX"));
+        painter.end();
+        BarGraph->axisRect()->setBackground(FBackdrop, false);
+        BarGraph->replot(QCustomPlot::rpQueuedReplot);
     }
     // A separator halfway between two columns' boxes.
     const int d = (CHChecks[1]->x() - CHChecks[0]->x()) / 2 + CHChecks[0]->width() / 2 - 1;

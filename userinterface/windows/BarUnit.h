@@ -5,6 +5,7 @@
 #include "WindowPlacement.h"
 #include "ui_BarUnit.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -74,6 +75,7 @@ private:
     void SetUpChart();
 
     std::array<QFrame*, 9> FSeparators{}; // Shape1..Shape7, Shape19, Shape20
+    QPixmap FBackdrop; // the plot area with the chip family's name
     QCPAxisTickerFixed* FLeftTicker = nullptr;
     std::array<int, 10> FBarCS{};
     std::array<int, 10> FBarLTA{};

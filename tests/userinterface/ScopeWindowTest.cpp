@@ -183,6 +183,7 @@ TEST(ScopeWindow, SlotsLeftWithoutChannelAreEmptiedAndNotFed)
     EXPECT_FALSE(ScopeForm->FCurChs[8]->isChecked());
     EXPECT_TRUE(ScopeForm->FLTAChs[8]->isChecked()); // left as it was, but fed no more
     EXPECT_FALSE(BarForm->CHChecks[9]->isEnabled());
+    BarForm->BarTimerTimer(BarForm->BarTimer);
     EXPECT_EQ(BarForm->CSLbl[9]->text(), QStringLiteral("N/A"));
 }
 

@@ -158,6 +158,7 @@ void TBarForm::FormActivate(QObject*)
 void TBarForm::FormShow(QObject*)
 {
     FClosedPosition.Show(this);
+    ApplyLabels();
 }
 
 void TBarForm::FormClose(QObject*)
@@ -236,6 +237,7 @@ void TBarForm::ReposTimerTimer(QObject*)
 
 void TBarForm::BarTimerTimer(QObject*)
 {
+    ApplyLabels();
     if (!FBarsPending)
         return;
     FBarsPending = false;
@@ -277,7 +279,19 @@ void TBarForm::BarsShown()
 
 void TBarForm::ShowLabels(const BarLabelValues& Values)
 {
-    const std::array<const std::array<std::optional<int>, 10>*, 3> rows = {&Values.CS, &Values.LTA, &Values.Delta};
+    FLabels = Values;
+    FLabelsPending = true;
+    // While the chart repaints on its timer the numbers go up with it, not once per frame.
+    if (!BarTimer->isActive())
+        ApplyLabels();
+}
+
+void TBarForm::ApplyLabels()
+{
+    if (!FLabelsPending)
+        return;
+    FLabelsPending = false;
+    const std::array<const std::array<std::optional<int>, 10>*, 3> rows = {&FLabels.CS, &FLabels.LTA, &FLabels.Delta};
     const std::array<const std::array<QLabel*, 10>*, 3> labels = {&CSLbl, &LTALbl, &DTLbl};
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t k = 0; k < 10; ++k) {

@@ -52,7 +52,8 @@ public:
 
     // One frame's bars; they reach the chart at the next BarTimer tick.
     void SetBars(const ScopeFeedResult& Result);
-    // One frame's numbers; a label is written only when its text changes.
+    // One frame's numbers. While BarTimer runs they go up at its next tick, else at once; a label is
+    // written only when its text changes.
     void ShowLabels(const BarLabelValues& Values);
     // A ticked channel gave a bar: the hint goes and the repaint timer runs exactly while the window shows.
     void BarsShown();
@@ -73,6 +74,7 @@ protected:
 private:
     void BuildColumns();
     void SetUpChart();
+    void ApplyLabels();
 
     std::array<QFrame*, 9> FSeparators{}; // Shape1..Shape7, Shape19, Shape20
     QPixmap FBackdrop; // the plot area with the chip family's name
@@ -87,6 +89,8 @@ private:
         std::optional<int> Value;
     };
     std::array<std::array<Shown, 10>, 3> FShown{};
+    BarLabelValues FLabels;
+    bool FLabelsPending = false;
     FormPlacement FPlacement{QStringLiteral("BarForm"), true, true};
     ClosedPosition FClosedPosition;
 };

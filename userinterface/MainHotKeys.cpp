@@ -59,31 +59,35 @@ void TZRC774MainForm::ApplicationEvents1Message(QObject*, QEvent* Event)
     case HotKeyAction::None: break;
     case HotKeyAction::StartStop: StartButtonClick(StartButton); break;
     case HotKeyAction::Pause: PauseButtonClick(PauseButton); break;
-    case HotKeyAction::ToggleScope: ToggleStreamWindow(ScopeForm); break;
-    case HotKeyAction::ToggleBar: ToggleStreamWindow(BarForm); break;
+    case HotKeyAction::ToggleScope:
+        if (!CloseIfShowing(ScopeForm))
+            ScopeButtonClick(ScopeButton);
+        break;
+    case HotKeyAction::ToggleBar:
+        if (!CloseIfShowing(BarForm))
+            BarButtonClick(BarButton);
+        break;
     case HotKeyAction::ToggleXY:
-        if (ToggleStreamWindow(XYDrawForm))
+        if (!CloseIfShowing(XYDrawForm) && XYDrawForm != nullptr) {
+            if (XYDrawForm->isMinimized())
+                XYDrawForm->showNormal();
+            else
+                XYDrawForm->show();
+            XYDrawForm->raise();
+            XYDrawForm->activateWindow();
             FDoXYDraw = true;
+        }
         break;
     case HotKeyAction::SidePanel: SpeedButton1Click(SpeedButton1); break;
     case HotKeyAction::MouseControl: ToggleMouseControl(); break;
     }
 }
 
-bool TZRC774MainForm::ToggleStreamWindow(QWidget* Window)
+bool TZRC774MainForm::CloseIfShowing(QWidget* Window)
 {
-    if (Window == nullptr)
+    if (Window == nullptr || !Window->isVisible() || Window->isMinimized())
         return false;
-    if (Window->isVisible() && !Window->isMinimized()) {
-        Window->close();
-        return false;
-    }
-    if (Window->isMinimized())
-        Window->showNormal();
-    else
-        Window->show();
-    Window->raise();
-    Window->activateWindow();
+    Window->close();
     return true;
 }
 

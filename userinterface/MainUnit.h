@@ -483,8 +483,8 @@ private:
     void StartRemoteControl();
     void InstallHotKeys();
     void SetupSidePanel();
-    // F3, F4, F5: closes the window when it shows and is not minimised, else shows it (restored); true when shown.
-    bool ToggleStreamWindow(QWidget* Window);
+    // F3, F4, F5: a window that shows and is not minimised is closed (true); otherwise the key shows it.
+    bool CloseIfShowing(QWidget* Window);
     ApplicationEventFilter* ApplicationEvents1 = nullptr;
     ShiftPair FShiftPair;
 };

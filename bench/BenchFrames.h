@@ -20,9 +20,9 @@ struct BenchLayout {
 };
 
 // 0: proximity mode (XY and PM, 41); 1: the default choice (96); 2: with counts and LTAs (696); 3: every block
-// at once: counts, LTAs, RGB, snap states and the event-mode PM block (749). `frames` frames of the circling
-// script, `stride` script steps apart.
-inline BenchLayout MakeBenchLayout(int index, int frames, int stride)
+// at once: counts, LTAs, RGB, snap states and the event-mode PM block (749). `frames` frames of the script
+// (the circling touch when none is given), `stride` script steps apart.
+inline BenchLayout MakeBenchLayout(int index, int frames, int stride, const sim::TouchScript* script = nullptr)
 {
     TStreamChoice all;
     all.CS = all.LTA = true;
@@ -43,10 +43,11 @@ inline BenchLayout MakeBenchLayout(int index, int frames, int stride)
     const sim::ChipGeometry geometry{15, 10, 5};
     const std::vector<std::uint8_t> setup(bytes->begin(), bytes->begin() + b.layout.StreamLength);
     const sim::StreamLayout chipLayout = sim::parseStreamSetup(setup, b.layout.StreamLength, geometry);
-    const sim::TouchScript script = sim::circlingTouchScript();
+    const sim::TouchScript circling = sim::circlingTouchScript();
+    const sim::TouchScript& played = script != nullptr ? *script : circling;
     for (int i = 0; i < frames; ++i) {
         std::vector<std::uint8_t> frame = {0x1F, 0x00, 0xFF};
-        const auto payload = sim::encodeFrame(script.at(static_cast<std::uint64_t>(i * stride), geometry), chipLayout, geometry);
+        const auto payload = sim::encodeFrame(played.at(static_cast<std::uint64_t>(i * stride), geometry), chipLayout, geometry);
         frame.insert(frame.end(), payload.begin(), payload.end());
         b.frames.push_back(std::move(frame));
     }

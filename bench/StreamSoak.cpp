@@ -205,7 +205,7 @@ int main(int argc, char* argv[])
                 else if (name == QStringLiteral("bar"))
                     form.BarButtonClick(form.BarButton);
                 else
-                    window->show();
+                    form.XYDrawButtonClick(form.XYDrawButton);
                 shown.emplace_back(name, window);
             }
         }

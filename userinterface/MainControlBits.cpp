@@ -96,9 +96,7 @@ void TZRC774MainForm::RedoATIBtnClick(QObject*)
 {
     FRedoATI = true;
     SendRedoATI();
-    FMaxStrength = 300;
-    FStrengthScaleX = 235.0 / 299.0;
-    FStrengthScaleY = 20.0 - FStrengthScaleX;
+    XYDraw.ResetStrength();
 }
 
 void TZRC774MainForm::SendRedoATI()

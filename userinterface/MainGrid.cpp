@@ -197,10 +197,10 @@ void TZRC774MainForm::UpdateDisplay()
         Demo12KeyUpdateKeys();
     }
     // 5.
-    if (FDoRGB && !FSupressXY && !ColourWheelStep())
+    if (FDoRGB && !SnapFilter.FSupressXY && !ColourWheelStep())
         return;
     // 6.
-    if (FDoXYDraw && !FSupressXY)
+    if (FDoXYDraw && !SnapFilter.FSupressXY)
         XYDrawStep();
 }
 

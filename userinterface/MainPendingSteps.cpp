@@ -1,15 +1,6 @@
 // Frame, display and timer steps of windows and operations not built yet: each does nothing until they are.
 #include "MainUnit.h"
 
-void TZRC774MainForm::XYSnapSupEnable(bool)
-{
-}
-
-bool TZRC774MainForm::SnapSuppressionStep(const FrameDecodeResult& Frame)
-{
-    return Frame.TouchPresent;
-}
-
 void TZRC774MainForm::GestureStep(bool)
 {
 }
@@ -19,10 +10,6 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
 }
 
 void TZRC774MainForm::LogDataRow()
-{
-}
-
-void TZRC774MainForm::ShowXYDrawBitmap()
 {
 }
 
@@ -37,10 +24,6 @@ void TZRC774MainForm::Demo12KeyUpdateKeys()
 bool TZRC774MainForm::ColourWheelStep()
 {
     return true;
-}
-
-void TZRC774MainForm::XYDrawStep()
-{
 }
 
 void TZRC774MainForm::LoadWheelButtons(int, int)

@@ -73,6 +73,7 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(ScopeButton, &QPushButton::clicked, this, [this] { ScopeButtonClick(ScopeButton); });
     connect(BarButton, &QPushButton::clicked, this, [this] { BarButtonClick(BarButton); });
     connect(DeltaCheck, &QCheckBox::toggled, this, [this] { DeltaCheckClick(DeltaCheck); });
+    connect(XYDrawButton, &QPushButton::clicked, this, [this] { XYDrawButtonClick(XYDrawButton); });
     QPalette missPalette = DataMissLabel->palette();
     missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
     DataMissLabel->setPalette(missPalette);
@@ -202,17 +203,16 @@ void TZRC774MainForm::FormCreate(QObject*)
     FDrawBlackBMP = FDrawBlackPNG;
     FDrawGreenBMP = FDrawGreenPNG;
     FDrawHoverBMP = FDrawHoverPNG;
+    XYDraw.SetIndicators({FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP});
     // 9. State defaults.
     FLoadingSettings = true;
     FSetupFormIni = true;
     FFirmwareCheck = true;
     FAddress = QStringLiteral("74");
-    PRE_SNAP_SUP = 15;
-    AFT_SNAP_SUP = 25;
-    FSupCount = PRE_SNAP_SUP;
-    FMaxStrength = 300;
-    FStrengthScaleX = 235.0 / (FMaxStrength - 1);
-    FStrengthScaleY = 20.0 - FStrengthScaleX;
+    SnapFilter.PRE_SNAP_SUP = 15;
+    SnapFilter.AFT_SNAP_SUP = 25;
+    SnapFilter.FSupCount = SnapFilter.PRE_SNAP_SUP;
+    XYDraw.ResetStrength();
     Registers = RegisterMirrors();
     FMouseBeta = 0.2;
     FMouseDiv = 3;
@@ -220,9 +220,9 @@ void TZRC774MainForm::FormCreate(QObject*)
     FTapID = -1;
     FSkipSample = 3;
     Decoder.FProxEvent = Decoder.FTouchEvent = Decoder.FSnapEvent = Decoder.FLPEvent = Decoder.FXYEvent = false;
-    for (int i = 0; i < FMaxMultiTouches && i < static_cast<int>(PrevPosX.size()); ++i) {
-        PrevPosX[static_cast<std::size_t>(i)] = -1;
-        PrevPosY[static_cast<std::size_t>(i)] = -1;
+    for (int i = 0; i < FMaxMultiTouches && i < static_cast<int>(XYDraw.PrevPosX.size()); ++i) {
+        XYDraw.PrevPosX[static_cast<std::size_t>(i)] = -1;
+        XYDraw.PrevPosY[static_cast<std::size_t>(i)] = -1;
     }
     // 10. The grid's panel may shrink to fit a small screen, down to cells of 10 x 8 pixels.
     ContainerPanel->setMinimumSize(kGridLeft + 4 + 10 * 10 + 2, kGridTop + 4 + 15 * 8 + 2);

@@ -10,6 +10,8 @@
 #include "HotKeys.h"
 #include "KvrListBox.h"
 #include "MinVersion.h"
+#include "SnapSuppression.h"
+#include "XYDrawing.h"
 #include "devicelink/KelvraDevList.h"
 #include "devicelink/KelvraHIDTool.h"
 #include "devicelink/KelvraZRC664.h"
@@ -185,19 +187,12 @@ public:
 
     // ---- Steps of the frame handler, the display update and the processing timer that later windows and
     //      operations fill in (MainPendingSteps.cpp; empty until then) ----
-    void XYSnapSupEnable(bool Enabled);            // the XY window's snap filter box follows "Snap / Click Enable"
-    // Snap suppression of a frame whose XY block was decoded: its counters from Decoder.FSnapIndicator and
-    // Frame.PrevSnapIndicator, and with FSupActive the filter that fills the touch table from
-    // Decoder.XYRecords. Returns the frame's touch-present flag.
-    bool SnapSuppressionStep(const FrameDecodeResult& Frame);
     void GestureStep(bool TouchPresent);           // the mouse-control gesture machine
     void LoadSettingsButtonClick(QObject* Sender); // loads and applies the chosen settings file
     void LogDataRow();                             // the data log's row for this frame
-    void ShowXYDrawBitmap();                       // the XY drawing window's image takes XYDrawBitmap
     void MouseControlMove();                       // moves the PC pointer after the touches
     void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
     bool ColourWheelStep();                        // the colour wheel; false ends the display update
-    void XYDrawStep();                             // the XY drawing of this frame
     void LoadWheelButtons(int Tx, int Rx);         // the colour wheel's button of channel (Tx, Rx)
     void RemoteKeys();                             // arrow and Enter keys from the five key channels
     bool GridDisabledAt(int Tx, int Rx) const;     // the channel set-up window's GridDisabled
@@ -213,6 +208,17 @@ public:
     void BarButtonClick(QObject* Sender);
     // "Baseline View": the scope and the bar graph show count minus LTA; every change of the box runs it.
     void DeltaCheckClick(QObject* Sender);
+
+    // ---- Snap suppression (MainSnap.cpp) and XY drawing (MainXYDraw.cpp) ----
+    // The snap filter (FSupBuf, FSupActive, PRE_SNAP_SUP, AFT_SNAP_SUP, FSupCount, FSupressXY, FWasClick):
+    // every reader of touch points sees its output in Decoder's touch table.
+    SnapSuppression SnapFilter;
+    XYDrawing XYDraw;                                        // strength scale, previous positions, clear requests
+    bool SnapSuppressionStep(const FrameDecodeResult& Frame); // the frame's touch-present flag
+    void XYDrawStep();                                        // this frame's touches into XYDrawBitmap
+    void ShowXYDrawBitmap();                                  // the XY window shows it, its panels their values
+    void XYDrawButtonClick(QObject* Sender);                  // the XY window shown (restored), drawing on
+    void XYSnapSupEnable(bool Enabled); // the XY window's snap filter box follows "Snap / Click Enable"
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();
@@ -330,9 +336,9 @@ public:
     bool DoRGB() const { return FDoRGB; }
     bool Do12Key() const { return FDo12Key; }
     bool MouseCtrl() const { return FMouseCtrl; }
-    bool SupActive() const { return FSupActive; }
-    bool SupressXY() const { return FSupressXY; }
-    int MaxStrength() const { return FMaxStrength; }
+    bool SupActive() const { return SnapFilter.FSupActive; }
+    bool SupressXY() const { return SnapFilter.FSupressXY; }
+    int MaxStrength() const { return XYDraw.FMaxStrength; }
     const QString& AppVersion() const { return FAppVersion; }
 
     // ---- State table ----
@@ -378,14 +384,6 @@ public:
     bool FDoRGB = false;
     bool FDo12Key = false;
     bool FMouseCtrl = false;
-    bool FSupActive = false;
-    bool FSupressXY = false;
-    std::int32_t PRE_SNAP_SUP = 15;
-    std::int32_t AFT_SNAP_SUP = 25;
-    std::int32_t FSupCount = 15;
-    std::int32_t FMaxStrength = 300;
-    double FStrengthScaleX = 235.0 / 299.0;
-    double FStrengthScaleY = 20.0 - 235.0 / 299.0;
     bool FShowTips = false;
     bool FShownTips = false;
     QString FSettingsFile;
@@ -394,14 +392,12 @@ public:
     bool FResetSizePos = false;
     bool FSetupFormIni = true;
 
-    // Values the creation sets for mouse control, grid, frame decoder and XY drawing.
+    // Values the creation sets for mouse control, grid and frame decoder.
     double FMouseBeta = 0.2;
     std::int32_t FMouseDiv = 3;
     std::int32_t FFirstDownID = -1;
     std::int32_t FTapID = -1;
     std::int32_t FSkipSample = 3;
-    std::array<std::int32_t, 21> PrevPosX{};
-    std::array<std::int32_t, 21> PrevPosY{};
 
     // ---- Images and bitmaps of the channel cells and touch indicators ----
     QImage FProxPNG, FTouchPNG, FNonePNG, FDisPNG, FClickPNG;
@@ -412,7 +408,6 @@ public:
 
     // ---- Mouse-control state a click release clears ----
     QTimer* TapTimer = nullptr; // 250 ms
-    bool FWasClick = false;
     bool FRTap = false;
     std::int32_t FTapX = 0;
     std::int32_t FTapY = 0;

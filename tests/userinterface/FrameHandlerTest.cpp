@@ -612,7 +612,7 @@ TEST(FrameHandler, ClickReleaseUnderMouseControlSkipsFiveFrames)
     EXPECT_EQ(main.FSkipPacket, 0);
 
     main.TapTimer->start();
-    main.FWasClick = main.FRTap = true;
+    main.SnapFilter.FWasClick = main.FRTap = true;
     main.FTapX = 12;
     main.FTapY = 34;
     *snap = 0;
@@ -621,7 +621,7 @@ TEST(FrameHandler, ClickReleaseUnderMouseControlSkipsFiveFrames)
     EXPECT_FALSE(main.Decoder.FClick);
     EXPECT_EQ(main.FSkipPacket, 5);
     EXPECT_FALSE(main.TapTimer->isActive());
-    EXPECT_FALSE(main.FWasClick);
+    EXPECT_FALSE(main.SnapFilter.FWasClick);
     EXPECT_FALSE(main.FRTap);
     EXPECT_EQ(main.FTapX, 0);
     EXPECT_EQ(main.FTapY, 0);

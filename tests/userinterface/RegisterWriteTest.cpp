@@ -288,9 +288,9 @@ INSTANTIATE_TEST_SUITE_P(RegisterWrite, PanelWrite, testing::ValuesIn(std::vecto
          },
          {{0x10, 0x02, 0x00}, {0x10, 0x10, 0x00}, {0x10, 0x80, 0x00}}},
         {"auto ATI", [](TZRC774MainForm& m) {
-             m.FMaxStrength = 900;
+             m.XYDraw.FMaxStrength = 900;
              m.RedoATIBtn->click();
-             EXPECT_EQ(m.FMaxStrength, 300);
+             EXPECT_EQ(m.MaxStrength(), 300);
              m.RedoATIBtn->click();
          },
          {{0x10, 0x04, 0x00}, {0x10, 0x04, 0x00}}},

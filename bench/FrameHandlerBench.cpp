@@ -20,27 +20,44 @@
 
 namespace {
 
+// The window set for one benchmark, the main window sized and streaming with the layout of b.
+class BenchWindows {
+public:
+    explicit BenchWindows(const BenchLayout& b)
+    {
+        CreateWindowSet(std::make_unique<hid::VirtualHidBackend>(std::make_shared<hid::VirtualHidBus>(), m_dispatcher),
+                        m_dispatcher);
+        TZRC774MainForm& form = *ZRC774MainForm;
+        form.resize(1230, 860);
+        form.FormResize(&form);
+        form.FStreamSnapshot = b.snapshot;
+    }
+    ~BenchWindows() { DestroyWindowSet(); }
+    BenchWindows(const BenchWindows&) = delete;
+    BenchWindows& operator=(const BenchWindows&) = delete;
+
+    // The frames one after the other through the frame handler, once per iteration.
+    static void run(benchmark::State& state, const BenchLayout& b)
+    {
+        std::size_t i = 0;
+        for (auto _ : state) {
+            const std::vector<std::uint8_t>& f = b.frames[i++ % b.frames.size()];
+            ZRC774MainForm->ZRC664Device1Streaming(static_cast<std::uint16_t>(f.size()), 1, f.data());
+            benchmark::ClobberMemory();
+        }
+    }
+
+private:
+    ManualDispatcher m_dispatcher;
+};
+
 void BM_FrameHandler(benchmark::State& state)
 {
     // Frames of the circling touch, so that states and numbers change from frame to frame.
     const BenchLayout b = MakeBenchLayout(static_cast<int>(state.range(0)), 64, 4);
-    const auto& frames = b.frames;
-
-    ManualDispatcher dispatcher;
-    CreateWindowSet(std::make_unique<hid::VirtualHidBackend>(std::make_shared<hid::VirtualHidBus>(), dispatcher),
-                    dispatcher);
-    TZRC774MainForm& form = *ZRC774MainForm;
-    form.resize(1230, 860);
-    form.FormResize(&form);
-    form.FStreamSnapshot = b.snapshot;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::vector<std::uint8_t>& f = frames[i++ % frames.size()];
-        form.ZRC664Device1Streaming(static_cast<std::uint16_t>(f.size()), 1, f.data());
-        benchmark::ClobberMemory();
-    }
+    const BenchWindows windows(b);
+    BenchWindows::run(state, b);
     state.SetLabel(b.name);
-    DestroyWindowSet();
 }
 
 // Five touches going round the trackpad one behind the other, their strengths rising and falling.
@@ -69,15 +86,8 @@ void BM_FrameHandlerXY(benchmark::State& state)
 {
     const sim::TouchScript script = FiveTouchScript();
     const BenchLayout b = MakeBenchLayout(1, 240, 1, &script);
-    const auto& frames = b.frames;
-
-    ManualDispatcher dispatcher;
-    CreateWindowSet(std::make_unique<hid::VirtualHidBackend>(std::make_shared<hid::VirtualHidBus>(), dispatcher),
-                    dispatcher);
+    const BenchWindows windows(b);
     TZRC774MainForm& form = *ZRC774MainForm;
-    form.resize(1230, 860);
-    form.FormResize(&form);
-    form.FStreamSnapshot = b.snapshot;
     form.FTrackTxs = 15;
     form.FTrackRxs = 10;
     const int mode = static_cast<int>(state.range(0));
@@ -86,16 +96,10 @@ void BM_FrameHandlerXY(benchmark::State& state)
     XYDrawForm->SnapSupEnCheck->setEnabled(true);
     XYDrawForm->SnapSupEnCheck->setChecked(true);
     form.FDoXYDraw = true;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::vector<std::uint8_t>& f = frames[i++ % frames.size()];
-        form.ZRC664Device1Streaming(static_cast<std::uint16_t>(f.size()), 1, f.data());
-        benchmark::ClobberMemory();
-    }
+    BenchWindows::run(state, b);
     const char* names[] = {"indicators, faded", "plot XY", "line draw"};
     state.SetLabel(std::string(names[mode]) + ", bitmap " + std::to_string(form.XYDrawBitmap.width()) + " x " +
                    std::to_string(form.XYDrawBitmap.height()));
-    DestroyWindowSet();
 }
 
 } // namespace

@@ -37,10 +37,11 @@ void TZRC774MainForm::ShowXYDrawBitmap()
     if (XYDrawForm == nullptr)
         return;
     ImageView* image = XYDrawForm->XYDrawImage;
+    const QRect unshown = XYDraw.TakeUnshown();
     if (&image->currentImage() != &XYDrawBitmap)
         image->showImage(&XYDrawBitmap);
-    else if (XYDraw.TakeUnshown())
-        image->update();
+    else if (!unshown.isEmpty())
+        image->update(unshown);
     XYDrawForm->ShowPanels();
 }
 

@@ -93,7 +93,7 @@ void XYDrawing::Resize(QImage& Bitmap, const QSize& Size)
     }
     FOnlyIndicators = true;
     FIndicatorRectCount = 0;
-    FUnshown = true;
+    FUnshown = Bitmap.rect();
     FNewLines = true;
 }
 
@@ -110,10 +110,10 @@ int XYDrawing::StrengthOpacity(std::int32_t TS) const
     return static_cast<int>(std::clamp(opacity, 0L, 255L));
 }
 
-bool XYDrawing::TakeUnshown()
+QRect XYDrawing::TakeUnshown()
 {
-    const bool unshown = FUnshown;
-    FUnshown = false;
+    const QRect unshown = FUnshown;
+    FUnshown = QRect();
     return unshown;
 }
 
@@ -144,7 +144,7 @@ void XYDrawing::FillAll(FramePainter& P)
     P.get().fillRect(P.bitmap().rect(), ColorFromBGR(kBackground));
     FOnlyIndicators = true;
     FIndicatorRectCount = 0;
-    FUnshown = true;
+    FUnshown = P.bitmap().rect();
 }
 
 void XYDrawing::FillBackground(FramePainter& P)
@@ -156,10 +156,11 @@ void XYDrawing::FillBackground(FramePainter& P)
     if (FIndicatorRectCount == 0 || !P.usable())
         return;
     const QColor background = ColorFromBGR(kBackground);
-    for (int i = 0; i < FIndicatorRectCount; ++i)
+    for (int i = 0; i < FIndicatorRectCount; ++i) {
         P.get().fillRect(FIndicatorRects[static_cast<std::size_t>(i)], background);
+        FUnshown |= FIndicatorRects[static_cast<std::size_t>(i)];
+    }
     FIndicatorRectCount = 0;
-    FUnshown = true;
 }
 
 void XYDrawing::DrawIndicator(FramePainter& P, const QImage& Image, QPoint At, int Opacity)
@@ -172,11 +173,12 @@ void XYDrawing::DrawIndicator(FramePainter& P, const QImage& Image, QPoint At, i
     painter.drawImage(At, Image);
     if (Opacity < 255)
         painter.setOpacity(1.0);
+    const QRect square(At, QSize(kIndicatorSize, kIndicatorSize));
     if (FIndicatorRectCount < static_cast<int>(FIndicatorRects.size()))
-        FIndicatorRects[static_cast<std::size_t>(FIndicatorRectCount++)] = QRect(At, QSize(kIndicatorSize, kIndicatorSize));
+        FIndicatorRects[static_cast<std::size_t>(FIndicatorRectCount++)] = square;
     else
         FOnlyIndicators = false;
-    FUnshown = true;
+    FUnshown |= square;
 }
 
 XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
@@ -305,9 +307,10 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
                 break;
             case XYDrawMode::PlotXY:
                 if (painter.usable()) {
-                    painter.get().fillRect(QRect(at.x() - 1, at.y() - 1, 3, 3), pen);
+                    const QRect dot(at.x() - 1, at.y() - 1, 3, 3);
+                    painter.get().fillRect(dot, pen);
                     FOnlyIndicators = false;
-                    FUnshown = true;
+                    FUnshown |= dot;
                 }
                 break;
             case XYDrawMode::LineDraw: {
@@ -317,7 +320,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
                     p.setPen(QPen(pen, kPenWidth));
                     p.drawLine(from, at);
                     FOnlyIndicators = false;
-                    FUnshown = true;
+                    FUnshown |= QRect(from, at).normalized().adjusted(-kPenWidth, -kPenWidth, kPenWidth, kPenWidth);
                 }
                 break;
             }

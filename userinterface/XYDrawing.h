@@ -82,8 +82,8 @@ public:
     void ResetStrength();
     // Opacity (0 to 255) of a faded indicator of touch strength TS.
     int StrengthOpacity(std::int32_t TS) const;
-    // Drawn into the bitmap since the last call: the screen copy is owed.
-    bool TakeUnshown();
+    // The part of the bitmap drawn since the last call, whose screen copy is owed (empty: none).
+    QRect TakeUnshown();
 
     // Pixel position of a point in chip units on a bitmap of size W x H (flips and axis swap applied).
     static QPoint PixelPosition(const TXYInfoRec& P, int W, int H, int TrackTxs, int TrackRxs, const XYDrawOptions& O);
@@ -109,7 +109,7 @@ private:
     bool FOnlyIndicators = true;
     std::array<QRect, 24> FIndicatorRects{};
     int FIndicatorRectCount = 0;
-    bool FUnshown = false;
+    QRect FUnshown;
     // The bitmap was resized: the previous positions belong to the old size, so every line starts anew.
     bool FNewLines = false;
 };

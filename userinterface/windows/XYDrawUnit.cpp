@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QSpacerItem>
 
 TXYDrawForm* XYDrawForm = nullptr;
 
@@ -55,6 +56,11 @@ TXYDrawForm::TXYDrawForm()
     YLabel = {Label10, Label11, Label12, Label13, Label14, nullptr};
     StrLabel = {Label15, Label16, Label17, Label18, Label19, nullptr};
     IDLabel = {Label20, Label21, Label22, Label23, Label24, nullptr};
+    // Value labels of a fixed size: a new number then repaints the label alone, without a new layout.
+    const QSize valueSize(fontMetrics().horizontalAdvance(QStringLiteral("000000")), fontMetrics().height());
+    for (const auto* column : {&XLabel, &YLabel, &StrLabel, &IDLabel})
+        for (int s = 0; s < XYInfoPanels::kPanels; ++s)
+            (*column)[static_cast<std::size_t>(s)]->setFixedSize(valueSize);
     for (int s = 0; s < XYInfoPanels::kPanels; ++s) {
         ImageView* image = Images[static_cast<std::size_t>(s)];
         // A panel coming and going must not move the drawing area (a resize clears the drawing).
@@ -62,8 +68,10 @@ TXYDrawForm::TXYDrawForm()
         policy.setRetainSizeWhenHidden(true);
         image->setSizePolicy(policy);
         image->hide();
-        InfoPanelLayout->setColumnStretch(s + 1, 1);
     }
+    // The five columns stay beside their row labels; the room to the right is left empty.
+    InfoPanelLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0,
+                             XYInfoPanels::kPanels + 1);
     InfoPanel->setFixedHeight(InfoPanel->sizeHint().height());
     SpeedButton1->setIcon(ArrowIcon("Arrow_Right"));
     CMTButton->setIcon(ArrowIcon("Arrow_Down"));

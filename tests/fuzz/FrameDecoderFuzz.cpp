@@ -2,11 +2,12 @@
 // reports are frames like any other to it), followed by the steps the frame handler runs on the result.
 //
 // Input: mode (bit 0 the layout is computed from a choice, else taken raw; bit 1 snap filter on; bit 2 log
-// events; bit 3 mouse control), then either the choice (choice bits, request bits, totals and touch
-// maximum as signed bytes) or the raw layout (nine active flags in 2 bytes, nine start indices and the
-// stream length as signed 16-bit values, totals and touch maximum); then frames, each a 2-byte size
-// (12 bits) and that many bytes.
+// events; bit 3 mouse control; bits 4-7 the snap filter's delay, bits 6-7 its frames after a snap), then
+// either the choice (choice bits, request bits, totals and touch maximum as signed bytes) or the raw layout
+// (nine active flags in 2 bytes, nine start indices and the stream length as signed 16-bit values, totals
+// and touch maximum); then frames, each a 2-byte size (12 bits) and that many bytes.
 #include "FrameDecoder.h"
+#include "SnapSuppression.h"
 #include "StreamLayout.h"
 #include "fuzz/FuzzInput.h"
 
@@ -63,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool supActive = (mode & 2) != 0, logEvents = (mode & 4) != 0, mouseCtrl = (mode & 8) != 0;
 
     auto decoder = std::make_unique<FrameDecoder>();
+    auto snapFilter = std::make_unique<SnapSuppression>();
+    snapFilter->SetActive(supActive);
+    snapFilter->SetPreSnap(1 + (mode >> 4)); // delays of 0 to 15 frames
+    snapFilter->SetAfterSnap(mode >> 6);
     while (!in.empty()) {
         const std::size_t n = in.word() & 0x0FFF;
         const std::vector<std::uint8_t> frame = in.bytes(n);
@@ -70,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto copy = std::make_unique<std::uint8_t[]>(frame.size());
         std::copy(frame.begin(), frame.end(), copy.get());
         const FrameDecodeResult& result = decoder->DecodeFrame(copy.get(), frame.size(), snapshot, supActive, logEvents);
+        if (result.XYDecoded)
+            snapFilter->Step(*decoder, snapshot.MaxMultiTouches);
         if (result.TooManyTouches)
             continue;
         if (result.ClickDecoded && decoder->ClickStep(mouseCtrl))

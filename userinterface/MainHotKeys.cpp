@@ -69,13 +69,9 @@ void TZRC774MainForm::ApplicationEvents1Message(QObject*, QEvent* Event)
         break;
     case HotKeyAction::ToggleXY:
         if (!CloseIfShowing(XYDrawForm) && XYDrawForm != nullptr) {
-            if (XYDrawForm->isMinimized())
-                XYDrawForm->showNormal();
-            else
-                XYDrawForm->show();
+            XYDrawButtonClick(XYDrawButton);
             XYDrawForm->raise();
             XYDrawForm->activateWindow();
-            FDoXYDraw = true;
         }
         break;
     case HotKeyAction::SidePanel: SpeedButton1Click(SpeedButton1); break;

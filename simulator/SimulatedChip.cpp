@@ -334,6 +334,12 @@ void SimulatedChip::setVersionBlock(const std::array<std::uint8_t, 10>& block)
     m_blocks[kVersionRegister].assign(block.begin(), block.end());
 }
 
+void SimulatedChip::setBootloader(bool present)
+{
+    std::lock_guard lock(m_mutex);
+    m_blocks[kBootloaderRegister] = {present ? kBootloaderMark : std::uint8_t{0}};
+}
+
 void SimulatedChip::setTotals(int txs, int rxs)
 {
     const auto rx = static_cast<std::uint8_t>(std::clamp(rxs, 0, 255));

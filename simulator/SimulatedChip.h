@@ -143,7 +143,7 @@ std::vector<std::uint8_t> encodeFrame(const FrameContent& content, const StreamL
 //   [$30, a, 0]     reads byte 0 of block a: it comes back as the third returned byte.
 // Otherwise a bus write returns the bytes written. A bus read returns the pointed block from its start.
 // A register read returns the block at the address from its start. Unwritten bytes read as 0.
-// Block 0 is the read-only version block. Block $15 carries the totals (byte 0 Rxs, byte 1 Txs) that size
+// Block 0 is the read-only version block; block $FF holds the bootloader mark. Block $15 carries the totals (byte 0 Rxs, byte 1 Txs) that size
 // the frame blocks. Long-buffer writes fill the block at their address the same way, without an address
 // byte; block 6 is the compensation buffer (value of channel (t, r) at t x Rxs + r) streamed in PCC blocks.
 // Each bus write is taken as a whole transfer: a host write cut into several chunks reaches the chip as
@@ -161,6 +161,8 @@ public:
     static constexpr std::uint8_t kVersionRegister = 0x00;
     static constexpr std::uint8_t kCompensationRegister = 0x06;
     static constexpr std::uint8_t kTotalsRegister = 0x15;
+    static constexpr std::uint8_t kBootloaderRegister = 0xFF;
+    static constexpr std::uint8_t kBootloaderMark = 0xA5;
 
     // A ZRC774 scanning 15 x 10 and playing circlingTouchScript().
     SimulatedChip();
@@ -170,6 +172,8 @@ public:
     Model model() const;
     // Any version block (an old layout or an unknown product); the rest of the model stays.
     void setVersionBlock(const std::array<std::uint8_t, 10>& block);
+    // A chip with a bootloader reads $A5 at $FF; one without reads 0 there.
+    void setBootloader(bool present);
     // Writes [rxs, txs, rxs, txs] to block $15 as the host's total write does.
     void setTotals(int txs, int rxs);
     ChipGeometry geometry() const;

@@ -87,6 +87,7 @@ std::vector<ReceivedCommand> SimulatedDongle::commands() const { std::lock_guard
 void SimulatedDongle::clearCommands() { std::lock_guard lock(m_mutex); m_commands.clear(); }
 std::uint8_t SimulatedDongle::icType() const { std::lock_guard lock(m_mutex); return m_icType; }
 std::uint8_t SimulatedDongle::dutVoltageCode() const { std::lock_guard lock(m_mutex); return m_dutVoltage; }
+double SimulatedDongle::dutVolts() const { std::lock_guard lock(m_mutex); return m_dutVolts; }
 std::uint8_t SimulatedDongle::levelShifterCode() const { std::lock_guard lock(m_mutex); return m_levelShifter; }
 std::uint8_t SimulatedDongle::commsType() const { std::lock_guard lock(m_mutex); return m_commsType; }
 std::uint8_t SimulatedDongle::commsSpeed() const { std::lock_guard lock(m_mutex); return m_commsSpeed; }
@@ -199,6 +200,10 @@ std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<st
     case 0x07: {
         std::lock_guard lock(m_mutex);
         m_dutVoltage = p[0];
+        if (cmd.length == 2)
+            m_dutVolts = (p[0] << 4 | p[1] >> 4) * 6.6 / 4096;
+        else
+            m_dutVolts = p[0] == 1 ? 3.3 : p[0] == 2 ? 5.0 : p[0] * 3.0 / 128;
         return 0;
     }
     case 0x09: {

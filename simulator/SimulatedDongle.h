@@ -96,6 +96,9 @@ public:
     void clearCommands();
     std::uint8_t icType() const;
     std::uint8_t dutVoltageCode() const;
+    // The chip's supply as the last $07 set it, in volts (0 before any): the codes 1 (3.3 V) and 2 (5 V), a
+    // one-byte adjustable value C (C x 3 / 128 V) or the two-byte 12-bit value D (D x 6.6 / 4096 V).
+    double dutVolts() const;
     std::uint8_t levelShifterCode() const;
     std::uint8_t commsType() const;
     std::uint8_t commsSpeed() const;
@@ -166,6 +169,7 @@ private:
     bool m_stopBits = true;
     std::uint8_t m_icType = 0;
     std::uint8_t m_dutVoltage = 0;
+    double m_dutVolts = 0.0;
     std::uint8_t m_levelShifter = 0;
     std::uint8_t m_commsType = 0;
     std::uint8_t m_commsSpeed = 0;

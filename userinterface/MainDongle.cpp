@@ -320,7 +320,3 @@ DialogService::Button TZRC774MainForm::ShowMessage(DialogService::Kind Kind, con
     const QString title = Kind == DialogService::Kind::Error ? QStringLiteral("Error") : QStringLiteral("Warning");
     return dialogService().messageBox(this, Kind, title, Text, Buttons);
 }
-
-void TZRC774MainForm::VoltageComboClick(QObject*)
-{
-}

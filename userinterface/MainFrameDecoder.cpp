@@ -70,7 +70,7 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
 
     // 6.
     if (frame.PMDecoded)
-        FProxModePending = true;
+        GridPaint.FProxModePending = true;
 
     // 7.3.
     if (Decoder.ClickStep(FMouseCtrl)) {

@@ -27,13 +27,13 @@ QSize TZRC774MainForm::GridCellSize(const QSize& Grid)
 const QImage& TZRC774MainForm::StateBitmap(TRecourceStatus State) const
 {
     switch (State) {
-    case rsProx: return FProxBMP;
-    case rsTouch: return FTouchBMP;
-    case rsDis: return FDisBMP;
-    case rsClick: return FClickBMP;
+    case rsProx: return GridPaint.FProxBMP;
+    case rsTouch: return GridPaint.FTouchBMP;
+    case rsDis: return GridPaint.FDisBMP;
+    case rsClick: return GridPaint.FClickBMP;
     case rsNone: break;
     }
-    return FNoneBMP;
+    return GridPaint.FNoneBMP;
 }
 
 CellTexts TZRC774MainForm::CellTextsFor(int TX, int RX, bool PrintText, const TStreamLayout& Layout) const
@@ -58,12 +58,12 @@ void TZRC774MainForm::DrawCell(QPainter& Painter, const QImage& Name, int TX, in
     const CellTextOffsets at = CellTextPositions(Name.width(), Name.height());
     const int x = cell.x() + at.X;
     if (Texts.ShowDelta)
-        FCellGlyphs.draw(Painter, x, cell.y() + at.DeltaY, Texts.Delta);
+        GridPaint.FCellGlyphs.draw(Painter, x, cell.y() + at.DeltaY, Texts.Delta);
     if (Texts.ShowCount)
-        FCellGlyphs.draw(Painter, x, cell.y() + at.CountY, Texts.Count);
+        GridPaint.FCellGlyphs.draw(Painter, x, cell.y() + at.CountY, Texts.Count);
     if (Texts.ShowLTA)
-        FCellGlyphs.draw(Painter, x, cell.y() + at.LTAY, Texts.LTA);
-    FGridUnshown |= MatrixRect[static_cast<std::size_t>(TX)][static_cast<std::size_t>(RX)];
+        GridPaint.FCellGlyphs.draw(Painter, x, cell.y() + at.LTAY, Texts.LTA);
+    GridPaint.FGridUnshown |= MatrixRect[static_cast<std::size_t>(TX)][static_cast<std::size_t>(RX)];
 }
 
 void TZRC774MainForm::LoadImage(const QImage& Name, int TX, int RX, bool PrintText)
@@ -78,9 +78,9 @@ void TZRC774MainForm::LoadImage(const QImage& Name, int TX, int RX, bool PrintTe
         DrawCell(painter, Name, TX, RX, texts);
     }
     // Drawn now: nothing is owed to the cell any more.
-    FGridWanted[t][r].Image = nullptr;
-    FGridDrawnImage[t][r] = Name.cacheKey();
-    FGridDrawnTexts[t][r] = texts;
+    GridPaint.FGridWanted[t][r].Image = nullptr;
+    GridPaint.FGridDrawnImage[t][r] = Name.cacheKey();
+    GridPaint.FGridDrawnTexts[t][r] = texts;
 }
 
 void TZRC774MainForm::RedrawChannelGrid()
@@ -88,53 +88,54 @@ void TZRC774MainForm::RedrawChannelGrid()
     for (std::size_t t = 0; t < 15; ++t)
         for (std::size_t r = 0; r < 10; ++r) {
             const TRecourceStatus state = FResources[t][r];
-            FGridWanted[t][r] = {&StateBitmap(state),
+            GridPaint.FGridWanted[t][r] = {&StateBitmap(state),
                                  CellTextsFor(static_cast<int>(t), static_cast<int>(r), state != rsDis,
                                               FStreamSnapshot.Layout)};
-            FGridDrawnImage[t][r] = -1; // drawn again whatever was there
+            GridPaint.FGridDrawnImage[t][r] = -1; // drawn again whatever was there
         }
-    FGridPending = true;
+    GridPaint.FGridPending = true;
     PaintPendingCells();
     GridImage->showImage(&GridBitmap);
-    FGridUnshown = QRect();
+    GridPaint.FGridUnshown = QRect();
 }
 
 void TZRC774MainForm::PaintPendingCells()
 {
-    if (FGridPending && !GridBitmap.isNull()) {
-        FGridPending = false;
+    GridPaintState& paint = GridPaint;
+    if (paint.FGridPending && !GridBitmap.isNull()) {
+        paint.FGridPending = false;
         QPainter painter(&GridBitmap);
         for (std::size_t t = 0; t < 15; ++t)
             for (std::size_t r = 0; r < 10; ++r) {
-                GridCellPicture& want = FGridWanted[t][r];
+                GridPaintState::GridCellPicture& want = paint.FGridWanted[t][r];
                 if (want.Image == nullptr)
                     continue;
                 const std::int64_t key = want.Image->cacheKey();
-                if (key != FGridDrawnImage[t][r] || !SameTexts(want.Texts, FGridDrawnTexts[t][r])) {
+                if (key != paint.FGridDrawnImage[t][r] || !SameTexts(want.Texts, paint.FGridDrawnTexts[t][r])) {
                     DrawCell(painter, *want.Image, static_cast<int>(t), static_cast<int>(r), want.Texts);
-                    FGridDrawnImage[t][r] = key;
-                    FGridDrawnTexts[t][r] = want.Texts;
+                    paint.FGridDrawnImage[t][r] = key;
+                    paint.FGridDrawnTexts[t][r] = want.Texts;
                 }
                 want.Image = nullptr;
             }
     }
-    if (FProxModePending) {
-        FProxModePending = false;
+    if (paint.FProxModePending) {
+        paint.FProxModePending = false;
         PaintProxModeImage();
     }
 }
 
 void TZRC774MainForm::PaintProxModeImage()
 {
-    if (FProxModeBitmap.isNull())
+    if (GridPaint.FProxModeBitmap.isNull())
         return;
     {
-        QPainter painter(&FProxModeBitmap);
-        painter.drawImage(0, 0, Decoder.PMBool ? FProxModeProx : FProxModeNone);
-        FCellGlyphs.draw(painter, 12, 7, Decoder.PMCurrentCh);
-        FCellGlyphs.draw(painter, 12, 19, Decoder.PMLTACh);
+        QPainter painter(&GridPaint.FProxModeBitmap);
+        painter.drawImage(0, 0, Decoder.PMBool ? GridPaint.FProxModeProx : GridPaint.FProxModeNone);
+        GridPaint.FCellGlyphs.draw(painter, 12, 7, Decoder.PMCurrentCh);
+        GridPaint.FCellGlyphs.draw(painter, 12, 19, Decoder.PMLTACh);
     }
-    ProxModeImage->showImage(&FProxModeBitmap);
+    ProxModeImage->showImage(&GridPaint.FProxModeBitmap);
 }
 
 void TZRC774MainForm::UpdateDisplay()
@@ -159,7 +160,7 @@ void TZRC774MainForm::UpdateDisplay()
                 bits.Inside = t < snap.TotalTxs && r < snap.TotalRxs;
                 const TRecourceStatus state = CellState(FResources[ti][ri], streams, bits);
                 FResources[ti][ri] = state;
-                FGridWanted[ti][ri] = {&StateBitmap(state), CellTextsFor(t, r, state != rsDis, layout)};
+                GridPaint.FGridWanted[ti][ri] = {&StateBitmap(state), CellTextsFor(t, r, state != rsDis, layout)};
                 if (FDoRGB && (t == 10 || t == 11) && r <= 4)
                     LoadWheelButtons(t, r);
             }
@@ -171,7 +172,7 @@ void TZRC774MainForm::UpdateDisplay()
             ChannelSetupShowPCC();
             PCCReadDone = false;
         }
-        FGridPending = true;
+        GridPaint.FGridPending = true;
     } else {
         // 3.
         for (int t = 0; t < snap.TotalTxs && t < 15; ++t)
@@ -181,8 +182,8 @@ void TZRC774MainForm::UpdateDisplay()
                 if (FResources[ti][ri] == rsNone)
                     continue;
                 FResources[ti][ri] = rsNone;
-                FGridWanted[ti][ri] = {&FNoneBMP, CellTexts{}};
-                FGridPending = true;
+                GridPaint.FGridWanted[ti][ri] = {&GridPaint.FNoneBMP, CellTexts{}};
+                GridPaint.FGridPending = true;
             }
     }
 
@@ -214,9 +215,9 @@ void TZRC774MainForm::ProcessTimerTimer(QObject*)
     if (GridShownOnTick(FStreamSnapshot.Layout, FGridUpdate)) {
         if (&GridImage->currentImage() != &GridBitmap)
             GridImage->showImage(&GridBitmap);
-        else if (!FGridUnshown.isEmpty())
-            GridImage->update(FGridUnshown);
-        FGridUnshown = QRect();
+        else if (!GridPaint.FGridUnshown.isEmpty())
+            GridImage->update(GridPaint.FGridUnshown);
+        GridPaint.FGridUnshown = QRect();
     }
     // 3.
     FGridUpdate = false;

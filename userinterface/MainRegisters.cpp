@@ -36,7 +36,8 @@ std::uint16_t TZRC774MainForm::WakeChip()
     return result != 0 ? result : restored;
 }
 
-TZRC774MainForm::ChipCommandResult TZRC774MainForm::RunChipCommand(const std::function<std::uint16_t()>& Command)
+TZRC774MainForm::ChipCommandResult TZRC774MainForm::RunChipCommand(const std::function<std::uint16_t()>& Command,
+                                                                     bool Wake)
 {
     if (!FGuiUpdate && !CanSendCommand())
         return {kCommandRefused, ChipCommandStep::Guard};
@@ -51,7 +52,7 @@ TZRC774MainForm::ChipCommandResult TZRC774MainForm::RunChipCommand(const std::fu
     ChipCommandResult result;
     {
         const FlagGuard running(FInChipCommand);
-        if (FEventMode) {
+        if (FEventMode && Wake) {
             if (const std::uint16_t code = WakeChip(); code != 0)
                 result = {code, ChipCommandStep::WakeUp};
         }
@@ -61,8 +62,9 @@ TZRC774MainForm::ChipCommandResult TZRC774MainForm::RunChipCommand(const std::fu
         }
     }
 
-    // The stream goes on whatever failed, so the window never shows streaming with no frame coming.
-    if (stopped) {
+    // The stream goes on whatever failed, so the window never shows streaming with no frame coming; unless
+    // the command itself ended it (a failed identification powers the chip off).
+    if (stopped && FIsStreaming) {
         StreamSetupForm->SetupStreaming();
         if (const std::uint16_t code = SendLayoutAndStart(false); code != 0) {
             FSettingsError = true;

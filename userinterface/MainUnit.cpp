@@ -74,6 +74,7 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(BarButton, &QPushButton::clicked, this, [this] { BarButtonClick(BarButton); });
     connect(DeltaCheck, &QCheckBox::toggled, this, [this] { DeltaCheckClick(DeltaCheck); });
     connect(XYDrawButton, &QPushButton::clicked, this, [this] { XYDrawButtonClick(XYDrawButton); });
+    ConnectEngineering();
     QPalette missPalette = DataMissLabel->palette();
     missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
     DataMissLabel->setPalette(missPalette);
@@ -169,11 +170,11 @@ void TZRC774MainForm::FormCreate(QObject*)
     const int rowHeight = logicalDpiY() > 96 ? 18 : 13;
     MessageBox->SetItemHeight(rowHeight);
     DevListBox->SetItemHeight(rowHeight);
-    FProxPNG = LoadPngResource(QStringLiteral("Prox"));
-    FTouchPNG = LoadPngResource(QStringLiteral("Touch"));
-    FNonePNG = LoadPngResource(QStringLiteral("None"));
-    FDisPNG = LoadPngResource(QStringLiteral("Dis"));
-    FClickPNG = LoadPngResource(QStringLiteral("Click"));
+    GridPaint.FProxPNG = LoadPngResource(QStringLiteral("Prox"));
+    GridPaint.FTouchPNG = LoadPngResource(QStringLiteral("Touch"));
+    GridPaint.FNonePNG = LoadPngResource(QStringLiteral("None"));
+    GridPaint.FDisPNG = LoadPngResource(QStringLiteral("Dis"));
+    GridPaint.FClickPNG = LoadPngResource(QStringLiteral("Click"));
     FDrawBluePNG = LoadPngResource(QStringLiteral("DrawBlue"));
     FDrawRedPNG = LoadPngResource(QStringLiteral("DrawRed"));
     FDrawGreenPNG = LoadPngResource(QStringLiteral("DrawGreen"));
@@ -192,11 +193,11 @@ void TZRC774MainForm::FormCreate(QObject*)
         painter.drawImage(picture.rect(), png);
         return picture;
     };
-    FProxModeNone = proxModePicture(FNonePNG);
-    FProxModeProx = proxModePicture(FProxPNG);
-    FProxModeBitmap = FProxModeNone.copy();
-    ProxModeImage->showImage(&FProxModeBitmap);
-    FCellGlyphs.build(GridImage->font(), GridImage->palette().color(QPalette::WindowText));
+    GridPaint.FProxModeNone = proxModePicture(GridPaint.FNonePNG);
+    GridPaint.FProxModeProx = proxModePicture(GridPaint.FProxPNG);
+    GridPaint.FProxModeBitmap = GridPaint.FProxModeNone.copy();
+    ProxModeImage->showImage(&GridPaint.FProxModeBitmap);
+    GridPaint.FCellGlyphs.build(GridImage->font(), GridImage->palette().color(QPalette::WindowText));
     FDrawBlueBMP = FDrawBluePNG;
     FDrawRedBMP = FDrawRedPNG;
     FDrawOrangeBMP = FDrawOrangePNG;
@@ -239,7 +240,7 @@ void TZRC774MainForm::FormCreate(QObject*)
     // 13. FDisBMP gets its picture at the first resize; until then the cells stay empty.
     for (int t = 0; t < 15; ++t)
         for (int r = 0; r < 10; ++r)
-            LoadImage(FDisBMP, t, r, false);
+            LoadImage(GridPaint.FDisBMP, t, r, false);
     // 14.
     FSettingsWidth = CategoryPanelGroup2->width();
     GridImage->showImage(&GridBitmap);
@@ -393,11 +394,11 @@ void TZRC774MainForm::FormResize(QObject*)
             painter.drawImage(0, 0, png.scaled(cellWidth, cellHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             return cell;
         };
-        FProxBMP = scaled(FProxPNG);
-        FTouchBMP = scaled(FTouchPNG);
-        FNoneBMP = scaled(FNonePNG);
-        FDisBMP = scaled(FDisPNG);
-        FClickBMP = scaled(FClickPNG);
+        GridPaint.FProxBMP = scaled(GridPaint.FProxPNG);
+        GridPaint.FTouchBMP = scaled(GridPaint.FTouchPNG);
+        GridPaint.FNoneBMP = scaled(GridPaint.FNonePNG);
+        GridPaint.FDisBMP = scaled(GridPaint.FDisPNG);
+        GridPaint.FClickBMP = scaled(GridPaint.FClickPNG);
         RedrawChannelGrid();
     }
 

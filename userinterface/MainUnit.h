@@ -1,12 +1,12 @@
 // The trackpad main window: its controls, the device link it owns, its state and the lifecycle handlers.
 #pragma once
 
-#include "CellTextGlyphs.h"
 #include "ChipRegisters.h"
 #include "RegisterTexts.h"
 #include "FrameDecoder.h"
 #include "FrameLayoutSnapshot.h"
 #include "GridCellRules.h"
+#include "GridPaintState.h"
 #include "HotKeys.h"
 #include "KvrListBox.h"
 #include "MinVersion.h"
@@ -144,10 +144,10 @@ public:
     // FGuiUpdate, the guard and, while streaming, a stop; in event mode the wake-up; Command; then, unless
     // FGuiUpdate, while streaming, the layout recomputed and streaming restarted. A refused stop ends it with
     // the stream still running; once stopped, the stream is restarted whatever failed after the stop, and a
-    // failed restart runs StopAndPowerOff and sets FSettingsError. The caller shows the returned code (a
-    // restart failing after an earlier failure shows its own line). Inside another run, stop and restart
-    // are left to the outer one.
-    ChipCommandResult RunChipCommand(const std::function<std::uint16_t()>& Command);
+    // failed restart runs StopAndPowerOff and sets FSettingsError; a Command that ended streaming itself is
+    // not restarted. The caller shows the returned code (a restart failing after an earlier failure shows
+    // its own line). Inside another run, stop and restart are left to the outer one. Wake false: no wake-up.
+    ChipCommandResult RunChipCommand(const std::function<std::uint16_t()>& Command, bool Wake = true);
     // "Command sent successfully", or the code's error line and FSettingsError.
     void ReportWriteResult(std::uint16_t Result);
 
@@ -180,8 +180,21 @@ public:
     bool FClickPress = false; // "Snap / Click Enable" as last built
     bool FRedoATI = false;    // the next control write carries the redo-ATI bit
 
+    // ---- Engineering panel, device address and proximity hardware dialogs (MainEngineering.cpp) ----
+    void CheckBootloaderButtonClick(QObject* Sender);
+    void GetVersionButtonClick(QObject* Sender);
+    void ReadMMButtonClick(QObject* Sender);
+    void WriteMMButtonClick(QObject* Sender);
+    void DataMissLabelClick(QObject* Sender);
+    void SettingsATICheckClick(QObject* Sender);
+    void ReadOnStartCheckClick(QObject* Sender);
+    void DemoSettingsCheckClick(QObject* Sender);
+    void I2CAddressComboChange(QObject* Sender);
+    void VoltageComboClick(QObject* Sender); // the chosen supply; refused, the list shows the one in force
+    void ProxHWSettingsButtonClick(QObject* Sender);
+    void Setdeviceaddress1Click(QObject* Sender);
+
     // ---- Steps of components and windows built later (empty until then) ----
-    void VoltageComboClick(QObject* Sender); // applies the supply voltage chosen in VoltageCombo
     void LoadDefaultSetup();               // the chip's default settings into every setting control
     void ChannelSetupStartupSetup();       // ChannelSetupForm.StartupSetup at the start of streaming
 
@@ -287,14 +300,8 @@ public:
     bool GridUpdate() const { return FGridUpdate; }
     bool FGridUpdate = false;   // show the grid at the next tick even without a grid stream
     std::int32_t Do12KeyCount = 0;
-    // What a cell shows: its image and its numbers.
-    struct GridCellPicture {
-        const QImage* Image = nullptr; // one of the state bitmaps; null: nothing owed
-        CellTexts Texts;
-    };
-    std::array<std::array<GridCellPicture, 10>, 15> FGridWanted{};  // as the last frame left the cells
-    std::array<std::array<std::int64_t, 10>, 15> FGridDrawnImage{}; // cacheKey of the image drawn there
-    std::array<std::array<CellTexts, 10>, 15> FGridDrawnTexts{};
+    // What the cells owe the screen and the pictures they are drawn with.
+    GridPaintState GridPaint;
 
     // ---- Window settings file ----
     QString IniFilePath; // the window settings file; empty until the first activation has found it
@@ -310,8 +317,6 @@ public:
     std::array<QLabel*, 10> RxLabels{};
     std::array<std::array<QRect, 10>, 15> MatrixRect{}; // cell (Tx, Rx) within GridBitmap
     std::array<std::array<TRecourceStatus, 10>, 15> FResources{};
-    // The proximity-mode channel's image; redrawn at the tick after a frame with the PM block.
-    QImage FProxModeBitmap;
 
     // ---- Public properties of the state table ----
     bool IsStreaming() const { return FIsStreaming; }
@@ -399,10 +404,8 @@ public:
     std::int32_t FTapID = -1;
     std::int32_t FSkipSample = 3;
 
-    // ---- Images and bitmaps of the channel cells and touch indicators ----
-    QImage FProxPNG, FTouchPNG, FNonePNG, FDisPNG, FClickPNG;
+    // ---- Images and bitmaps of the touch indicators ----
     QImage FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG;
-    QImage FProxBMP, FTouchBMP, FNoneBMP, FDisBMP, FClickBMP;
     QImage FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP;
     std::int32_t FSettingsWidth = 0;
 
@@ -456,11 +459,6 @@ private:
     void DrawCell(QPainter& Painter, const QImage& Name, int TX, int RX, const CellTexts& Texts);
     void PaintProxModeImage();
     bool FInStreaming = false;
-    bool FGridPending = false;      // some cell is owed a drawing
-    QRect FGridUnshown;             // drawn into GridBitmap since it was last put on screen
-    bool FProxModePending = false;
-    CellTextGlyphs FCellGlyphs;
-    QImage FProxModeProx, FProxModeNone; // the state images scaled to the proximity-mode image
     // Status labels as last set: -1 not yet.
     int FLPLabelState = -1;
     int FModeLabelState = -1;
@@ -473,6 +471,7 @@ private:
     bool FRelayoutQueued = false;
     void SetMessagesPanelColor(std::uint32_t bgr);
     void ConnectSmallHandlers();
+    void ConnectEngineering();
     void SetProcessingOption(QAction* Item, int Interval, bool Realtime);
     void SetupToolTips();
     void StartRemoteControl();

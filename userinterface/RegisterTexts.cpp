@@ -29,6 +29,12 @@ bool decimalText(const QString& t)
     return digits;
 }
 
+bool hexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
 } // namespace
 
 std::optional<long long> DecimalNumber(const QString& Text)
@@ -49,14 +55,19 @@ std::optional<long long> HexNumber(const QString& Text)
     if (t.isEmpty())
         return std::nullopt;
     for (const QChar c : t)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-              (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+        if (!hexDigit(c))
             return std::nullopt;
     bool ok = false;
     const long long value = t.toLongLong(&ok, 16);
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+void HexKeyPress(QChar& Key)
+{
+    if (!hexDigit(Key) && Key != QLatin1Char('\b'))
+        Key = QChar();
 }
 
 FieldRead ReadDecimalField(const QString& Field, const QString& Text, long long Min, long long Max)

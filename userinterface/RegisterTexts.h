@@ -2,6 +2,7 @@
 // labels that follow the threshold, mode-time and reseed-time edits.
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,10 @@
 std::optional<long long> DecimalNumber(const QString& Text);
 // Hexadecimal digits, blanks around them allowed; nothing for any other text (an empty one included).
 std::optional<long long> HexNumber(const QString& Text);
+
+// The key filter of the hexadecimal edits: backspace and the hexadecimal digits pass; any other character is
+// dropped (set to null).
+void HexKeyPress(QChar& Key);
 
 // A field's value, or the error line that names the field and says what is wrong.
 struct FieldRead {

@@ -186,7 +186,7 @@ void expectGridShowsStates(TZRC774MainForm& main)
             const int x = state.width() / 8;
             for (int y = 0; y < state.height(); y += 3)
                 ASSERT_EQ(cell.pixel(x, y), state.pixel(x, y)) << "y " << y;
-            const CellTexts& texts = main.FGridDrawnTexts[ti][ri];
+            const CellTexts& texts = main.GridPaint.FGridDrawnTexts[ti][ri];
             const bool anyText = texts.ShowCount || texts.ShowLTA || texts.ShowDelta;
             EXPECT_EQ(cell != state, anyText);
             if (texts.ShowCount) {
@@ -424,9 +424,9 @@ TEST(FrameHandler, ProximityModeEnteredAndLeftRestartsOnceEach)
         for (TRecourceStatus s : row)
             EXPECT_EQ(s, rsNone);
     // The proximity-mode image shows the channel at the next tick.
-    const QImage before = main.FProxModeBitmap.copy();
+    const QImage before = main.GridPaint.FProxModeBitmap.copy();
     main.ProcessTimerTimer(main.ProcessTimer);
-    EXPECT_NE(main.FProxModeBitmap, before);
+    EXPECT_NE(main.GridPaint.FProxModeBitmap, before);
 
     *prox = false;
     ASSERT_TRUE(chip.streamFrames(1));

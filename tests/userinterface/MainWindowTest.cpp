@@ -208,11 +208,11 @@ TEST(MainWindowResize, LaysOutTheGridAndPaintsItsCells)
     EXPECT_EQ(main.RxLabels[9]->text(), QStringLiteral("Rx 9"));
 
     // Every cell shows the "None" image scaled to the cell.
-    ASSERT_EQ(main.FNoneBMP.size(), cell);
+    ASSERT_EQ(main.GridPaint.FNoneBMP.size(), cell);
     const QPoint centre(cell.width() / 2, cell.height() / 2);
     for (const auto& [t, r] : {std::pair{0, 0}, std::pair{7, 4}, std::pair{14, 9}}) {
         const QPoint at = main.MatrixRect[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)].topLeft() + centre;
-        EXPECT_EQ(main.GridBitmap.pixelColor(at), main.FNoneBMP.pixelColor(centre)) << t << "," << r;
+        EXPECT_EQ(main.GridBitmap.pixelColor(at), main.GridPaint.FNoneBMP.pixelColor(centre)) << t << "," << r;
     }
 }
 

@@ -2,6 +2,9 @@
 #include "windows/ProxHWUnit.h"
 
 #include "MainUnit.h"
+#include "WindowPlacement.h"
+
+#include <QLayout>
 
 TProxHWDialog* ProxHWDialog = nullptr;
 
@@ -9,6 +12,9 @@ TProxHWDialog::TProxHWDialog()
     : QDialog(nullptr)
 {
     setupUi(this);
+    // A fixed dialog frame with only the close button: every change is written at once.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     for (QCheckBox* box : {IncPhaseCheckBox, AnaDeadCheckBox, CRxCouplingCheckBox, LowPowerCheckBox, NDCheckBox, SyncCheckBox})
         connect(box, &QCheckBox::toggled, this, [this, box] { HWConfigButtonClick(box); });
     connect(SyncEdgeRadioGroup, &RadioGroup::itemIndexChanged, this, [this] { HWConfigButtonClick(SyncEdgeRadioGroup); });
@@ -17,6 +23,8 @@ TProxHWDialog::TProxHWDialog()
     for (QComboBox* list : {ProxClockComboBox, StableTimeComboBox, OpAmpBiasComboBox, VTripComboBox, UpLengthComboBox,
                             PassLengthComboBox})
         connect(list, &QComboBox::activated, this, [this, list] { PassLengthComboBoxChange(list); });
+    adjustSize();
+    CentreOnScreen(this);
 }
 
 TProxHWDialog::~TProxHWDialog()

@@ -213,6 +213,6 @@ void TZRC774MainForm::Setdeviceaddress1Click(QObject*)
         dialog.AddressEdit->setText(dialog.Adress);
         return;
     }
-    FAddress = *address == 0 ? QStringLiteral("74") : text;
+    FAddress = *address == 0 ? QStringLiteral("74") : text.toUpper();
     ZRC664Device1->SetI2CAddress(FAddress.toStdString());
 }

@@ -3,6 +3,8 @@
 
 #include "MainUnit.h"
 
+#include <QComboBox>
+
 ChipRig::ChipRig()
 {
     rig.dongle->attachChip(chip);
@@ -18,6 +20,27 @@ void ChipRig::failCommand(int after, std::uint16_t code)
     faults.errorForCommand = rig.dongle->commandCount() + after + 1;
     faults.errorCode = code;
     rig.dongle->setFaults(faults);
+}
+
+void ChipRig::powerUp(bool streaming)
+{
+    TZRC774MainForm& main = *ZRC774MainForm;
+    if (streaming)
+        main.StartButtonClick(main.StartButton);
+    else
+        main.PowerButtonClick(main.PowerButton);
+    takeCommands();
+    takeLines();
+}
+
+std::vector<std::vector<std::uint8_t>> ChipRig::takeWrites()
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    for (const auto& c : rig.dongle->commands())
+        if (c.command == 0x0B)
+            out.emplace_back(c.params.begin(), c.params.begin() + c.length);
+    takeCommands();
+    return out;
 }
 
 std::vector<std::uint8_t> ChipRig::takeCommands()
@@ -45,4 +68,18 @@ bool ChipRig::streamFrames(int frames)
     if (rig.dongle->stepFrames(frames) != frames)
         return false;
     return WindowSetRig::waitFor([target] { return ZRC774MainForm->FFramesReceived >= target; });
+}
+
+std::vector<std::uint8_t> cat(std::initializer_list<std::vector<std::uint8_t>> parts)
+{
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+void choose(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
 }

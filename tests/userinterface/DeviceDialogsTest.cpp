@@ -17,23 +17,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void choose(QComboBox* list, int index)
-{
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-// The bus writes received since the last take, each as the bytes written.
-std::vector<Bytes> takeWrites(ChipRig& rig)
-{
-    std::vector<Bytes> out;
-    for (const auto& c : rig.rig.dongle->commands())
-        if (c.command == 0x0B)
-            out.emplace_back(c.params.begin(), c.params.begin() + c.length);
-    rig.takeCommands();
-    return out;
-}
-
 } // namespace
 
 TEST(ProxHWDialog, EachControlWritesItsBitsOfTheBlock)
@@ -76,17 +59,17 @@ TEST(ProxHWDialog, EachControlWritesItsBitsOfTheBlock)
     for (const BitCase& c : cases) {
         SCOPED_TRACE(c.control);
         c.change();
-        EXPECT_EQ(takeWrites(rig), std::vector<Bytes>{c.block});
+        EXPECT_EQ(rig.takeWrites(), std::vector<Bytes>{c.block});
         EXPECT_EQ(rig.takeLines(), QStringList{QStringLiteral("Command sent successfully")});
         c.undo();
-        EXPECT_EQ(takeWrites(rig), (std::vector<Bytes>{{0x16, 0x24, 0x72, 0x15, 0x43}}));
+        EXPECT_EQ(rig.takeWrites(), (std::vector<Bytes>{{0x16, 0x24, 0x72, 0x15, 0x43}}));
         rig.takeLines();
     }
     EXPECT_EQ(rig.chip->registerBlock(0x16), (Bytes{0x24, 0x72, 0x15, 0x43}));
 
     // A list set by code (the settings loader's way) sends nothing.
     d.VTripComboBox->setCurrentIndex(0);
-    EXPECT_TRUE(takeWrites(rig).empty());
+    EXPECT_TRUE(rig.takeWrites().empty());
 }
 
 TEST(AddressDialog, ClosesOnlyOnAnAddressUpTo7F)

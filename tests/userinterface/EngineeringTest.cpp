@@ -18,8 +18,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kFault = 0x000C; // "USB hardware not responding"
-// A restart of the 96-byte default stream: frame length and three set-up packets.
-const Bytes kStart = {0x14, 0x15, 0x15, 0x15};
 
 // A message line and whether it is an error line.
 struct Line {
@@ -48,31 +46,9 @@ Line fault()
     return {QString::fromStdString(GetErrorText(kFault)), true};
 }
 
-Bytes cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-void choose(QComboBox* list, int index)
-{
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
 // The rig with the chip powered, streaming when asked, and what that took already taken.
 struct Bench : ChipRig {
-    explicit Bench(bool streaming)
-    {
-        if (streaming)
-            main.StartButtonClick(main.StartButton);
-        else
-            main.PowerButtonClick(main.PowerButton);
-        takeCommands();
-        takeLines();
-    }
+    explicit Bench(bool streaming) { powerUp(streaming); }
 
     std::vector<Line> takeTypedLines()
     {
@@ -145,12 +121,12 @@ const auto inEventMode = [](Bench& b) { b.main.FEventMode = true; };
 INSTANTIATE_TEST_SUITE_P(Engineering, EngineeringCommand, testing::ValuesIn(std::vector<CommandCase>{
         {"bootloader present", false, withBootloader, -1, clickBootloader, {0x12}, {infoLine("Bootloader present")}, false,
          [](Bench& b) { EXPECT_EQ(b.paramsOf(0x12, 1), (Bytes{0xFF, 1})) << "one byte at the 8-bit address $FF"; }},
-        {"no bootloader while streaming", true, {}, -1, clickBootloader, cat({{0x0D, 0x12}, kStart}),
+        {"no bootloader while streaming", true, {}, -1, clickBootloader, cat({{0x0D, 0x12}, kDefaultStreamStart}),
          {errorLine("No Bootloader")}, true, {}},
         {"bootloader in event mode: the chip is woken first", false, inEventMode, -1, clickBootloader,
          {0x0F, 0x0A, 0x0F, 0x12}, {errorLine("No Bootloader")}, false, {}},
         {"bootloader read refused while streaming: the stream goes on", true, withBootloader, 1, clickBootloader,
-         cat({{0x0D, 0x12}, kStart}), {fault()}, true, {}},
+         cat({{0x0D, 0x12}, kDefaultStreamStart}), {fault()}, true, {}},
         {"restart refused after the bootloader check: stopped and powered off", true, withBootloader, 2,
          clickBootloader, {0x0D, 0x12, 0x14, 0x0D, 0x03}, {infoLine("Bootloader present"), fault()}, false,
          [](Bench& b) {
@@ -158,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Engineering, EngineeringCommand, testing::ValuesIn(std:
              EXPECT_EQ(b.main.StartButton->text(), QStringLiteral("Start"));
          }},
         {"version while streaming", true, {}, -1, [](TZRC774MainForm& m) { m.GetVersionButton->click(); },
-         cat({{0x0D, 0x12}, kStart}), {infoLine("Version: 40  0  56  0  0  0"), infoLine("ZRC774")}, true, {}},
+         cat({{0x0D, 0x12}, kDefaultStreamStart}), {infoLine("Version: 40  0  56  0  0  0"), infoLine("ZRC774")}, true, {}},
         {"version read refused while streaming: the chip is powered off, not restarted", true, {}, 1,
          [](TZRC774MainForm& m) { m.GetVersionButton->click(); }, {0x0D, 0x12, 0x0D, 0x03}, {fault()}, false,
          [](Bench& b) {
@@ -173,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(Engineering, EngineeringCommand, testing::ValuesIn(std:
              EXPECT_EQ(b.main.MMDataEdit->text(), QStringLiteral("0A")) << "the chip's total Rxs";
          }},
         {"memory read in event mode while streaming: no wake-up", true, inEventMode, -1, readAt15,
-         cat({{0x0D, 0x12}, kStart}), {}, true,
+         cat({{0x0D, 0x12}, kDefaultStreamStart}), {}, true,
          [](Bench& b) { EXPECT_EQ(b.main.MMDataEdit->text(), QStringLiteral("0A")); }},
         {"memory read refused while streaming: the stream goes on", true, {}, 1, readAt15,
-         cat({{0x0D, 0x12}, kStart}), {fault()}, true,
+         cat({{0x0D, 0x12}, kDefaultStreamStart}), {fault()}, true,
          [](Bench& b) { EXPECT_EQ(b.main.MMDataEdit->text(), QString()); }},
         {"register write while streaming: nothing stopped", true, {}, -1, write5AAt42, {0x0B}, {}, true,
          [](Bench& b) {

@@ -29,46 +29,10 @@ QString text(std::uint16_t code)
 
 // The rig with the chip powered (streaming when asked), the lines and commands of that taken.
 struct Panels : ChipRig {
-    explicit Panels(bool streaming)
-    {
-        if (streaming)
-            main.StartButtonClick(main.StartButton);
-        else
-            main.PowerButtonClick(main.PowerButton);
-        takeCommands();
-        takeLines();
-    }
-
-    // The bus writes ($0B) received since the last take, each as the bytes written.
-    std::vector<Bytes> takeWrites()
-    {
-        std::vector<Bytes> out;
-        for (const auto& c : rig.dongle->commands())
-            if (c.command == 0x0B)
-                out.emplace_back(c.params.begin(), c.params.begin() + c.length);
-        takeCommands();
-        return out;
-    }
+    explicit Panels(bool streaming) { powerUp(streaming); }
 
     TZRC774MainForm& main = *ZRC774MainForm;
 };
-
-// The commands of a restart of the 96-byte default stream: frame length and three set-up packets.
-const Bytes kStart = {0x14, 0x15, 0x15, 0x15};
-
-Bytes cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-void choose(QComboBox* list, int index)
-{
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
 
 } // namespace
 
@@ -88,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(RegisterWrite, WriteSequence, testing::Values(
     SequenceCase{true, false, true, {0x0B}},
     SequenceCase{false, true, false, cat({kWake, {0x0B}})},
     SequenceCase{false, true, true, cat({kWake, {0x0B}})},
-    SequenceCase{true, true, false, cat({{0x0D}, kWake, {0x0B}, kStart})},
+    SequenceCase{true, true, false, cat({{0x0D}, kWake, {0x0B}, kDefaultStreamStart})},
     SequenceCase{true, true, true, cat({kWake, {0x0B}})}));
 
 // Streaming or not, in event mode or not, with the update timer's handler running or not.
@@ -133,10 +97,10 @@ class EventModeWriteFailure : public testing::TestWithParam<FailureCase> {};
 // Steps: stop, no-ready configure, wake-up read, ready configure, write, frame length, set-up packet.
 INSTANTIATE_TEST_SUITE_P(RegisterWrite, EventModeWriteFailure, testing::Values(
     FailureCase{0, {0x0D}, true},
-    FailureCase{1, cat({{0x0D, 0x0F}, kStart}), true},
-    FailureCase{2, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
-    FailureCase{3, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kStart}), true},
-    FailureCase{4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}), true},
+    FailureCase{1, cat({{0x0D, 0x0F}, kDefaultStreamStart}), true},
+    FailureCase{2, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kDefaultStreamStart}), true},
+    FailureCase{3, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kDefaultStreamStart}), true},
+    FailureCase{4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart}), true},
     FailureCase{5, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, false},
     FailureCase{6, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x15, 0x0D, 0x03}, false}));
 
@@ -458,7 +422,7 @@ TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
     Panels p(true);
     ASSERT_TRUE(p.streamFrames(5));
     p.main.EventModeCheckBox->setChecked(true);
-    EXPECT_EQ(p.takeCommands(), cat({{0x1A, 0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}));
+    EXPECT_EQ(p.takeCommands(), cat({{0x1A, 0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart}));
     EXPECT_EQ(p.takeLines(), QStringList{kSent});
     EXPECT_TRUE(p.main.FEventMode);
     EXPECT_TRUE(p.rig.dongle->eventMode());
@@ -467,12 +431,12 @@ TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
 
     // A write in event mode while frames flow.
     p.main.TouchEventCheckBox->setChecked(false);
-    EXPECT_EQ(p.takeCommands(), cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}));
+    EXPECT_EQ(p.takeCommands(), cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart}));
     EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x01, 0x40}));
     EXPECT_EQ(p.takeLines(), QStringList{kSent});
 
     p.main.EventModeCheckBox->setChecked(false);
-    EXPECT_EQ(p.takeCommands(), cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A}, kStart}));
+    EXPECT_EQ(p.takeCommands(), cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A}, kDefaultStreamStart}));
     EXPECT_EQ(p.takeLines(), QStringList{kSent});
     EXPECT_FALSE(p.main.FEventMode);
     EXPECT_FALSE(p.rig.dongle->eventMode());
@@ -495,8 +459,8 @@ TEST(RegisterWrite, LeavingEventModeThatFailsKeepsTheBoxTicked)
     };
     const Case cases[] = {
         {"stop", 0, {0x0D}, {text(kFault)}, true},
-        {"wake-up", 1, cat({{0x0D, 0x0F}, kStart}), {text(kFault)}, true},
-        {"control write", 4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kStart}), {text(kFault)}, true},
+        {"wake-up", 1, cat({{0x0D, 0x0F}, kDefaultStreamStart}), {text(kFault)}, true},
+        {"control write", 4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart}), {text(kFault)}, true},
         {"restart", 6, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A, 0x14, 0x0D, 0x03}, {kSent, text(kFault)}, false},
     };
     for (const Case& c : cases) {

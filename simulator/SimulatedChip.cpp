@@ -28,6 +28,8 @@ ChipGeometry clamped(ChipGeometry g)
     g.txs = std::clamp(g.txs, 0, kMaxTxs);
     g.rxs = std::clamp(g.rxs, 0, kMaxRxs);
     g.maxTouches = std::clamp(g.maxTouches, 0, kMaxTouchRecords);
+    g.trackTxs = std::clamp(g.trackTxs, 0, g.txs);
+    g.trackRxs = std::clamp(g.trackRxs, 0, g.rxs);
     return g;
 }
 
@@ -190,8 +192,11 @@ TouchScript circlingTouchScript(int framesPerLap)
 
         const int phase = static_cast<int>(step % static_cast<std::uint64_t>(lap));
         const double angle = 2.0 * std::numbers::pi * phase / lap;
-        const double spanX = (g.rxs - 1) * 256.0;
-        const double spanY = (g.txs - 1) * 256.0;
+        // Over the trackpad; with none, over the whole area.
+        const int padRxs = g.trackRxs > 0 && g.trackTxs > 0 ? g.trackRxs : g.rxs;
+        const int padTxs = g.trackRxs > 0 && g.trackTxs > 0 ? g.trackTxs : g.txs;
+        const double spanX = (padRxs - 1) * 256.0;
+        const double spanY = (padTxs - 1) * 256.0;
         const double x = spanX / 2 + 0.35 * spanX * std::cos(angle);
         const double y = spanY / 2 + 0.35 * spanY * std::sin(angle);
         const bool hovering = phase >= lap - lap / 8;
@@ -363,6 +368,13 @@ ChipGeometry SimulatedChip::geometryLocked() const
     if (it != m_blocks.end() && it->second.size() >= 2) {
         g.rxs = it->second[0];
         g.txs = it->second[1];
+        g.trackRxs = it->second.size() >= 4 ? it->second[2] : g.rxs;
+        g.trackTxs = it->second.size() >= 4 ? it->second[3] : g.txs;
+    }
+    auto options = m_blocks.find(kTrackpadOptionsRegister);
+    if (options != m_blocks.end() && !options->second.empty() && (options->second[0] & 0x04) != 0) {
+        g.trackRxs = g.rxs;
+        g.trackTxs = g.txs;
     }
     return clamped(g);
 }
@@ -476,7 +488,13 @@ void SimulatedChip::powerChanged(bool on)
 {
     std::lock_guard lock(m_mutex);
     if (!on) {
+        // The chip starts again from its model's channel set-up, as the host expects after power-up.
         m_blocks.erase(kControlRegister);
+        m_blocks.erase(kActiveChannelsRegister);
+        m_blocks.erase(kTrackpadOptionsRegister);
+        const ModelInfo& info = modelInfo(m_model);
+        m_blocks[kTotalsRegister] = {static_cast<std::uint8_t>(info.defaultRxs), static_cast<std::uint8_t>(info.defaultTxs),
+                                     static_cast<std::uint8_t>(info.defaultRxs), static_cast<std::uint8_t>(info.defaultTxs)};
         m_awake = false;
     }
 }
@@ -528,6 +546,7 @@ std::vector<std::uint8_t> SimulatedChip::nextFrame()
             m_lastEvents = events;
         }
     }
+    applyChannelSetupLocked(content, g);
     const std::vector<std::uint8_t> pcc = readBlock(kCompensationRegister, g.txs * g.rxs);
     for (int t = 0; t < kMaxTxs; ++t)
         for (int r = 0; r < kMaxRxs; ++r)
@@ -535,6 +554,34 @@ std::vector<std::uint8_t> SimulatedChip::nextFrame()
     std::vector<std::uint8_t> payload = encodeFrame(content, m_layout, g);
     m_lastContent = std::move(content);
     return payload;
+}
+
+void SimulatedChip::applyChannelSetupLocked(FrameContent& content, const ChipGeometry& g) const
+{
+    if (auto options = m_blocks.find(kTrackpadOptionsRegister);
+        options != m_blocks.end() && !options->second.empty() && (options->second[0] & 0x02) != 0) {
+        std::swap(content.prox[0], content.prox[1]);
+        std::swap(content.touch[0], content.touch[1]);
+        std::swap(content.snap[0], content.snap[1]);
+        std::swap(content.counts[0], content.counts[1]);
+        std::swap(content.ltas[0], content.ltas[1]);
+    }
+    const auto active = m_blocks.find(kActiveChannelsRegister);
+    if (active == m_blocks.end())
+        return;
+    const std::vector<std::uint8_t>& words = active->second;
+    for (int t = 0; t < g.txs; ++t) {
+        const auto at = static_cast<std::size_t>(2 * t);
+        if (at + 1 >= words.size())
+            break; // rows the host did not write stay on
+        const unsigned word = static_cast<unsigned>(words[at]) << 8 | words[at + 1];
+        for (int r = 0; r < g.rxs; ++r) {
+            if ((word >> r & 1u) != 0)
+                continue;
+            content.prox[t][r] = content.touch[t][r] = content.snap[t][r] = false;
+            content.counts[t][r] = content.ltas[t][r] = 0;
+        }
+    }
 }
 
 void SimulatedChip::stopStream()

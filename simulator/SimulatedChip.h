@@ -32,11 +32,14 @@ struct ModelInfo {
 };
 const ModelInfo& modelInfo(Model model);
 
-// The channel totals and touch maximum that size the frame blocks. Held to 0..15 x 0..10 and 0..20 touches.
+// The channel totals and touch maximum that size the frame blocks, and the trackpad inside the totals that
+// touches move over. Held to 0..15 x 0..10, the trackpad to the totals, and 0..20 touches.
 struct ChipGeometry {
     int txs = kMaxTxs;
     int rxs = kMaxRxs;
     int maxTouches = 5;
+    int trackTxs = kMaxTxs;
+    int trackRxs = kMaxRxs;
 };
 
 // One touch record: id 1..maxTouches; x along the Rx axis, y along the Tx axis, 256 units per channel.
@@ -156,6 +159,13 @@ std::vector<std::uint8_t> encodeFrame(const FrameContent& content, const StreamL
 // so a release is reported too. In event mode the chip sleeps between transfers: a bus write finds it asleep
 // and is refused (the dongle answers "Device not ready") unless a bus read woke it since the last write. Until
 // the host writes block $10, frames are sent as scripted. Powering the chip off forgets block $10.
+//
+// Channel blocks: $15 bytes 0-3 are the total Rxs and Txs and the trackpad's Rxs and Txs (the script's
+// touches move over the trackpad); $17 holds one word per Tx row, high byte first, a clear bit switching that
+// channel off: it is not scanned, so it never reports proximity, touch or snap and its count and LTA read 0;
+// $50 byte 0 bit 1 swaps the rows of Tx0 and Tx1 in what is streamed, bit 2 makes the whole total area the
+// trackpad; $23 is the proximity-mode compensation, read back as stored. Powering the chip off puts $15 back
+// to the model's power-up totals and forgets $17 and $50.
 class SimulatedChip : public ChipPort {
 public:
     static constexpr std::uint8_t kVersionRegister = 0x00;
@@ -163,6 +173,8 @@ public:
     static constexpr std::uint8_t kTotalsRegister = 0x15;
     static constexpr std::uint8_t kBootloaderRegister = 0xFF;
     static constexpr std::uint8_t kBootloaderMark = 0xA5;
+    static constexpr std::uint8_t kActiveChannelsRegister = 0x17;
+    static constexpr std::uint8_t kTrackpadOptionsRegister = 0x50;
 
     // A ZRC774 scanning 15 x 10 and playing circlingTouchScript().
     SimulatedChip();
@@ -205,6 +217,8 @@ private:
     void writeBlock(int address, const std::uint8_t* data, std::size_t count);
     std::vector<std::uint8_t> readBlock(int address, int count) const;
     ChipGeometry geometryLocked() const;
+    // Switched-off channels and the swapped rows applied to a frame's channel tables.
+    void applyChannelSetupLocked(FrameContent& content, const ChipGeometry& geometry) const;
 
     mutable std::mutex m_mutex;
     Model m_model = Model::ZRC774;

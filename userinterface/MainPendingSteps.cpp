@@ -34,15 +34,6 @@ void TZRC774MainForm::RemoteKeys()
 {
 }
 
-bool TZRC774MainForm::GridDisabledAt(int, int) const
-{
-    return false;
-}
-
-void TZRC774MainForm::ChannelSetupShowPCC()
-{
-}
-
 void TZRC774MainForm::ToggleMouseControl()
 {
 }

@@ -21,6 +21,7 @@ void TZRC774MainForm::ConnectSmallHandlers()
     connect(MedProc, &QAction::triggered, this, [this] { MedProcClick(MedProc); });
     connect(MedFastProc, &QAction::triggered, this, [this] { MedFastProcClick(MedFastProc); });
     connect(FastProc, &QAction::triggered, this, [this] { FastProcClick(FastProc); });
+    connect(ChannelSetupButton, &QPushButton::clicked, this, [this] { ChannelSetupButtonClick(ChannelSetupButton); });
 }
 
 void TZRC774MainForm::ShowSendCommandsButtonClick(QObject*)

@@ -281,7 +281,3 @@ void TZRC774MainForm::StopAndPowerOff()
 void TZRC774MainForm::LoadDefaultSetup()
 {
 }
-
-void TZRC774MainForm::ChannelSetupStartupSetup()
-{
-}

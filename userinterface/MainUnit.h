@@ -151,6 +151,22 @@ public:
     // "Command sent successfully", or the code's error line and FSettingsError.
     void ReportWriteResult(std::uint16_t Result);
 
+    // ---- Channel area and compensation (MainChannels.cpp) ----
+    // Each checks its values, sends its block and shows the result; false when the chip did not take it.
+    // The totals, trackpad size and compensation values go out with the stream stopped and restarted.
+    bool SetTotalTxRx(int TotalRx, int TotalTx);
+    bool SetTrackpadTxRx(int TrackRx, int TrackTx);
+    bool SetPMSettings();
+    bool DisableEnableChannels();
+    void CalcActiveChannels(); // Registers.FChannelsActive from the disabled channels; sends nothing
+    bool SecretStuffCmd();
+    bool WritePCC();
+    void ReadPCCButtonClick(QObject* Sender); // the values come back in the stream, into the set-up grid
+    void ReadPMComp();
+    bool WritePMComp(int Value);
+    void ClearChannelStates();
+    void ChannelSetupButtonClick(QObject* Sender);
+
     // ---- Settings panels (MainSettingsPanels.cpp, MainControlBits.cpp) ----
     // Block writers: each sends its panel's block at once, nothing while FLoadingSettings or unpowered.
     void ThresholdsButtonClick(QObject* Sender);

@@ -177,8 +177,9 @@ TEST(ChipIdentify, VersionBlocksInTheWindows)
         chip.takeLines(); // the control-bits write of the ticked box, refused: the chip is unpowered
 
         EXPECT_EQ(main.IdentifyDevice(false), c.result);
-        // Clearing the box runs its control-bits write, refused again.
-        EXPECT_EQ(chip.takeLines(), c.result ? c.lines + QStringList{"Device power is off!"} : c.lines);
+        // Clearing the boxes runs their control-bits and proximity-mode channel writes, refused again.
+        const QStringList refused = {"Device power is off!", "Device power is off!"};
+        EXPECT_EQ(chip.takeLines(), c.result ? c.lines + refused : c.lines);
         EXPECT_EQ(boxTexts(chip.rig.dialogs), c.boxes);
         EXPECT_EQ(std::vector<int>({main.FMaxTxs, main.FMaxRxs, main.FDefTxSel, main.FDefRxSel, main.FMaxMultiTouches}),
                   std::vector<int>({c.maxTxs, c.maxRxs, c.defTxs, c.defRxs, c.touches}));

@@ -7,6 +7,7 @@
 #include "StreamSetupUnit.h"
 #include "windows/ChannelSetupUnit.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,12 +45,20 @@ bool ReportChannelCommand(TZRC774MainForm& Main, const TZRC774MainForm::ChipComm
     return false;
 }
 
-// The whole of a register block, in the buffer the dongle's write takes.
-std::unique_ptr<TKvrByteArray> BlockBuffer(const RegisterBlock& Block)
+// The totals block written with the stream stopped; Accepted sets the fields before the stream restarts, so
+// it restarts with the layout of the new totals.
+TZRC774MainForm::ChipCommandResult WriteTotals(TZRC774MainForm& Main, const RegisterBlock& Block,
+                                               const std::function<void()>& Accepted)
 {
-    auto buffer = std::make_unique<TKvrByteArray>();
+    const auto buffer = std::make_unique<TKvrByteArray>();
     std::copy(Block.bytes().begin(), Block.bytes().end(), buffer->begin());
-    return buffer;
+    return Main.RunChipCommand([&] {
+        const std::uint16_t code = Main.KelvraHidTool1->CommsWrite(static_cast<std::uint16_t>(Block.bytes().size()), *buffer);
+        if (code == 0)
+            Accepted();
+        Main.ClearChannelStates();
+        return code;
+    });
 }
 
 } // namespace
@@ -63,19 +72,11 @@ bool TZRC774MainForm::SetTotalTxRx(int TotalRx, int TotalTx)
         FSettingsError = true;
         return false;
     }
-    const RegisterBlock block = TotalsBlock(TotalRx, TotalTx, TotalRx, TotalTx);
-    const auto buffer = BlockBuffer(block);
-    // The totals change before the restart, so the stream restarts with the layout of the new totals.
-    const ChipCommandResult result = RunChipCommand([&] {
-        const std::uint16_t code = KelvraHidTool1->CommsWrite(static_cast<std::uint16_t>(block.bytes().size()), *buffer);
-        if (code == 0) {
-            FTotalTxs = TotalTx;
-            FTotalRxs = TotalRx;
-            FTrackTxs = TotalTx;
-            FTrackRxs = TotalRx;
-        }
-        ClearChannelStates();
-        return code;
+    const ChipCommandResult result = WriteTotals(*this, TotalsBlock(TotalRx, TotalTx, TotalRx, TotalTx), [&] {
+        FTotalTxs = TotalTx;
+        FTotalRxs = TotalRx;
+        FTrackTxs = TotalTx;
+        FTrackRxs = TotalRx;
     });
     if (result.FailedAt == ChipCommandStep::Guard)
         FSettingsError = true; // so that a settings load stops here
@@ -91,16 +92,9 @@ bool TZRC774MainForm::SetTrackpadTxRx(int TrackRx, int TrackTx)
         FSettingsError = true;
         return false;
     }
-    const RegisterBlock block = TotalsBlock(FTotalRxs, FTotalTxs, TrackRx, TrackTx);
-    const auto buffer = BlockBuffer(block);
-    const ChipCommandResult result = RunChipCommand([&] {
-        const std::uint16_t code = KelvraHidTool1->CommsWrite(static_cast<std::uint16_t>(block.bytes().size()), *buffer);
-        if (code == 0) {
-            FTrackTxs = TrackTx;
-            FTrackRxs = TrackRx;
-        }
-        ClearChannelStates();
-        return code;
+    const ChipCommandResult result = WriteTotals(*this, TotalsBlock(FTotalRxs, FTotalTxs, TrackRx, TrackTx), [&] {
+        FTrackTxs = TrackTx;
+        FTrackRxs = TrackRx;
     });
     return ReportChannelCommand(*this, result);
 }

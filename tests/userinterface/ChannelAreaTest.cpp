@@ -20,26 +20,7 @@ const QString kSent = QStringLiteral("Command sent successfully");
 
 // The rig with the chip powered (streaming when asked), the lines and commands of that taken.
 struct Powered : ChipRig {
-    explicit Powered(bool streaming = false)
-    {
-        if (streaming)
-            main.StartButtonClick(main.StartButton);
-        else
-            main.PowerButtonClick(main.PowerButton);
-        takeCommands();
-        takeLines();
-    }
-
-    // The bus writes ($0B) received since the last take, each as the bytes written.
-    std::vector<Bytes> takeWrites()
-    {
-        std::vector<Bytes> out;
-        for (const auto& c : rig.dongle->commands())
-            if (c.command == 0x0B)
-                out.emplace_back(c.params.begin(), c.params.begin() + c.length);
-        takeCommands();
-        return out;
-    }
+    explicit Powered(bool streaming = false) { powerUp(streaming); }
 
     void setTotals(int txs, int rxs)
     {
@@ -145,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(ChannelArea, ChannelAreaWrite, testing::ValuesIn(std::v
          EXPECT_TRUE(p.channels.ResetButton->isEnabled());
      },
      {{0x50, 0x04}, {0x50, 0x06}, {0x50, 0x02}}, {kSent, kSent, kSent}},
+    {"reset on a ZRC738 gives its default area",
+     [](Powered& p) {
+         p.main.FIC738 = true;
+         p.main.FMaxTxs = 6;
+         p.main.FMaxRxs = 5;
+         p.main.FDefTxSel = 3;
+         p.main.FDefRxSel = 4;
+         p.channels.ResetButton->click();
+         EXPECT_TRUE(p.channels.Selection2D[2][3] && !p.channels.Selection2D[3][0] && !p.channels.Selection2D[0][4]);
+         EXPECT_TRUE(p.channels.GridDisabled[3][0] && p.channels.GridDisabled[0][4] && !p.channels.GridDisabled[2][3]);
+     },
+     {{0x15, 4, 3, 4, 3}, {0x17, 0x03, 0xFF, 0x03, 0xFF, 0x03, 0xFF}}, {kSent, kSent}},
     {"totals beyond the model's grid are refused",
      [](Powered& p) {
          p.main.FMaxTxs = 9;
@@ -268,4 +261,17 @@ TEST(ChannelArea, ProximityModeCompensationReadInEventModeWhileStreaming)
     EXPECT_EQ(p.channels.PMATIValueEdit->text(), QStringLiteral("77"));
     EXPECT_FALSE(p.main.FSettingsError) << "a failed read is no failed write";
     EXPECT_TRUE(p.streamFrames(2)) << "the stream goes on";
+}
+
+TEST(ChannelArea, TwoTrackpadsTakeTheTotalsOnlyWhenTheChipTookThem)
+{
+    Powered p;
+    p.main.FIC774 = true;
+    p.setTotals(15, 10);
+    p.main.FTrackTxs = 6;
+    p.failCommand(0, 0x000C);
+    p.channels.TwoTrackpadCheck->setChecked(true);
+    EXPECT_EQ(p.takeLines(), QStringList{QString::fromStdString(GetErrorText(0x000C))});
+    EXPECT_EQ(p.main.FTrackTxs, 6);
+    EXPECT_TRUE(p.main.FSettingsError);
 }

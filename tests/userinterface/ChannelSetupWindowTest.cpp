@@ -36,10 +36,8 @@ void Click(QWidget* Grid, int Tx, int Rx, Qt::KeyboardModifiers Modifiers = Qt::
 struct Streaming : ChipRig {
     Streaming()
     {
-        main.StartButtonClick(main.StartButton);
+        powerUp(true);
         main.ChannelSetupButtonClick(main.ChannelSetupButton);
-        takeCommands();
-        takeLines();
     }
     TZRC774MainForm& main = *ZRC774MainForm;
     TChannelSetupForm& form = *ChannelSetupForm;

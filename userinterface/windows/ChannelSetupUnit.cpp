@@ -183,30 +183,30 @@ void TChannelSetupForm::SetAreaButtonsEnabled(bool Enabled)
 
 void TChannelSetupForm::TotalTxRxButtonClick(QObject*)
 {
-    SyncChip();
-    if (TotalDown) {
-        DummyButton->setChecked(true);
-        LeaveAreaMode();
-        SetChannelButtonsEnabled(true, true);
-        return;
-    }
-    TotalTxRxButton->setChecked(true);
-    EnterTotalMode();
-    SetChannelButtonsEnabled(false, true);
-    Repaint();
+    AreaButtonClick(true);
 }
 
 void TChannelSetupForm::TrackPadAreaButtonClick(QObject*)
 {
+    AreaButtonClick(false);
+}
+
+void TChannelSetupForm::AreaButtonClick(bool Total)
+{
     SyncChip();
-    if (TrackDown) {
+    if (Total ? TotalDown : TrackDown) {
         DummyButton->setChecked(true);
         LeaveAreaMode();
         SetChannelButtonsEnabled(true, true);
         return;
     }
-    TrackPadAreaButton->setChecked(true);
-    EnterTrackMode();
+    if (Total) {
+        TotalTxRxButton->setChecked(true);
+        EnterTotalMode();
+    } else {
+        TrackPadAreaButton->setChecked(true);
+        EnterTrackMode();
+    }
     SetChannelButtonsEnabled(false, true);
     Repaint();
 }
@@ -238,26 +238,22 @@ void TChannelSetupForm::DisableChannelsButton(QObject*)
                                    DialogService::Ok);
         return;
     }
-    const Snapshot before = TakeSnapshot();
-    DisableSelected();
-    Repaint();
-    if (ZRC774MainForm != nullptr && !ZRC774MainForm->DisableEnableChannels()) {
-        Restore(before); // the chip kept its channels: so does the grid
-        ClearGridSelect();
-    }
-    UpdateScopeBarChannels(false);
-    if (ZRC774MainForm != nullptr)
-        ZRC774MainForm->FGridUpdate = true;
+    ChangeChannels(&ChannelGridModel::DisableSelected);
 }
 
 void TChannelSetupForm::EnableChannelsButtonClick(QObject*)
 {
     SyncChip();
+    ChangeChannels(&ChannelGridModel::EnableSelected);
+}
+
+void TChannelSetupForm::ChangeChannels(void (ChannelGridModel::*Change)())
+{
     const Snapshot before = TakeSnapshot();
-    EnableSelected();
+    (this->*Change)();
     Repaint();
     if (ZRC774MainForm != nullptr && !ZRC774MainForm->DisableEnableChannels()) {
-        Restore(before);
+        Restore(before); // the chip kept its channels: so does the grid
         ClearGridSelect();
     }
     UpdateScopeBarChannels(false);

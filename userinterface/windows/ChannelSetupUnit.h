@@ -89,6 +89,10 @@ private:
     // The four buttons an area mode disables; with the scope button when Scope.
     void SetChannelButtonsEnabled(bool Enabled, bool Scope);
     void SetAreaButtonsEnabled(bool Enabled);
+    // Enters or leaves the total-area (Total) or trackpad-area selection.
+    void AreaButtonClick(bool Total);
+    // Disables or enables the selected channels on the chip; puts the grid back when the chip refuses.
+    void ChangeChannels(void (ChannelGridModel::*Change)());
     void ConnectControls();
     void MakeHeaders();
     void PaintLegend();

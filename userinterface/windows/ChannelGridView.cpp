@@ -154,8 +154,10 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    // Delete types no character: it acts when released, as a backspace.
     for (const QChar c : text)
-        OnKeyPress(c);
+        if (c != QChar(0x7F))
+            OnKeyPress(c);
 }
 
 void ChannelGridView::keyReleaseEvent(QKeyEvent* event)

@@ -66,6 +66,8 @@ struct RegisterMirrors {
     std::uint8_t DbTouchClick = 0x44;
     // Copy of the active-channel block: one word per Tx row.
     std::array<std::uint16_t, 15> FChannelsActive{};
+    bool FClickPress = false; // "Snap / Click Enable" as last built
+    bool FRedoATI = false;    // the next control write carries the redo-ATI bit
 };
 
 // The blocks written from mirrors alone.

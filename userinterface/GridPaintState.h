@@ -32,4 +32,7 @@ struct GridPaintState {
     // The cell state images as loaded, and scaled to the cell size.
     QImage FProxPNG, FTouchPNG, FNonePNG, FDisPNG, FClickPNG;
     QImage FProxBMP, FTouchBMP, FNoneBMP, FDisBMP, FClickBMP;
+    // The frame handler's status labels as last set (-1: not yet): a frame sets them only on a change.
+    int FLPLabelState = -1;
+    int FModeLabelState = -1;
 };

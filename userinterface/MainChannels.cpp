@@ -12,6 +12,18 @@
 
 namespace {
 
+// After every channel-area write: the proximity and touch states and the grid's cell states start afresh
+// (the snap states stay).
+void ClearChannelStates(TZRC774MainForm& Main)
+{
+    for (auto& row : Main.Decoder.FProxBools)
+        row.fill(false);
+    for (auto& row : Main.Decoder.FTouchBools)
+        row.fill(false);
+    for (auto& row : Main.FResources)
+        row.fill(rsNone);
+}
+
 void AddErrorLine(TZRC774MainForm& Main, std::uint16_t Code)
 {
     Main.MessageBox->KvrAddItem(QString::fromStdString(GetErrorText(Code)), TKvrItemType::aError);
@@ -56,7 +68,7 @@ TZRC774MainForm::ChipCommandResult WriteTotals(TZRC774MainForm& Main, const Regi
         const std::uint16_t code = Main.KelvraHidTool1->CommsWrite(static_cast<std::uint16_t>(Block.bytes().size()), *buffer);
         if (code == 0)
             Accepted();
-        Main.ClearChannelStates();
+        ClearChannelStates(Main);
         return code;
     });
 }
@@ -130,7 +142,7 @@ bool TZRC774MainForm::DisableEnableChannels()
     const auto words = ActiveChannelWords(ChannelSetupForm->GridDisabled, FTotalTxs, FTotalRxs);
     const std::uint16_t result = WriteDeviceData(ActiveChannelsBlock(words, FTotalTxs));
     ReportWriteResult(result);
-    ClearChannelStates();
+    ClearChannelStates(*this);
     return result == 0;
 }
 
@@ -178,7 +190,7 @@ bool TZRC774MainForm::WritePCC()
     const ChipCommandResult result = RunChipCommand([&] {
         const std::uint16_t code =
             KelvraHidTool1->WriteLongBuffer(1, 6, static_cast<std::uint16_t>(values.size()), *buffer);
-        ClearChannelStates();
+        ClearChannelStates(*this);
         return code;
     });
     return ReportChannelCommand(*this, result);
@@ -233,16 +245,6 @@ bool TZRC774MainForm::WritePMComp(int Value)
     return result == 0;
 }
 
-void TZRC774MainForm::ClearChannelStates()
-{
-    for (auto& row : Decoder.FProxBools)
-        row.fill(false);
-    for (auto& row : Decoder.FTouchBools)
-        row.fill(false);
-    for (auto& row : FResources)
-        row.fill(rsNone);
-}
-
 void TZRC774MainForm::ChannelSetupButtonClick(QObject*)
 {
     if (ChannelSetupForm == nullptr)
@@ -253,12 +255,6 @@ void TZRC774MainForm::ChannelSetupButtonClick(QObject*)
         ChannelSetupForm->show();
     ChannelSetupForm->raise();
     ChannelSetupForm->activateWindow();
-}
-
-void TZRC774MainForm::ChannelSetupStartupSetup()
-{
-    if (ChannelSetupForm != nullptr)
-        ChannelSetupForm->StartupSetup();
 }
 
 bool TZRC774MainForm::GridDisabledAt(int Tx, int Rx) const

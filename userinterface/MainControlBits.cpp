@@ -33,7 +33,7 @@ TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
     choice.ClickEvent = ClickEventCheckBox->isChecked();
     choice.PMProxEvent = PMProxEventCheckBox->isChecked();
     ApplyControlChoice(Registers, choice);
-    FClickPress = choice.ClickEnable;
+    Registers.FClickPress = choice.ClickEnable;
     // 4. Disabling sleep may meet the chip asleep: it gets more tries, back to back.
     const int attempts = FDisSleep ? 11 : 1;
     std::uint16_t result = 0;
@@ -49,8 +49,8 @@ TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
     }
     // 5.
     ReportWriteResult(0);
-    if (FClickPress != StreamSetupForm->DoClick) {
-        StreamSetupForm->DoClick = FClickPress;
+    if (Registers.FClickPress != StreamSetupForm->DoClick) {
+        StreamSetupForm->DoClick = Registers.FClickPress;
         StreamSetupForm->SetupStreaming();
         RestartStreaming();
     }
@@ -94,7 +94,7 @@ void TZRC774MainForm::SleepEnCheckClick(QObject*)
 
 void TZRC774MainForm::RedoATIBtnClick(QObject*)
 {
-    FRedoATI = true;
+    Registers.FRedoATI = true;
     SendRedoATI();
     XYDraw.ResetStrength();
 }
@@ -103,9 +103,9 @@ void TZRC774MainForm::SendRedoATI()
 {
     if (FLoadingSettings || !CanSendCommand())
         return;
-    if (FRedoATI) {
+    if (Registers.FRedoATI) {
         Registers.ControlSettings0 |= kCS0RedoATI;
-        FRedoATI = false;
+        Registers.FRedoATI = false;
     }
     const std::uint16_t result = WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control));
     ReportWriteResult(result);

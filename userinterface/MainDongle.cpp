@@ -40,39 +40,39 @@ void TZRC774MainForm::CheckUpdaterInstalled()
     // 1. An unreadable entry counts as no updater; no matching entry leaves what was found before.
     const std::optional<UpdaterRegistryEntry> entry = readUpdaterRegistry();
     if (!entry) {
-        FUpdaterInstalled = false;
+        Acceptance.FUpdaterInstalled = false;
     } else if (entry->found) {
-        FUpdaterPath = entry->installDir;
-        FUpdaterInstalled = !FUpdaterPath.isEmpty() && QFileInfo::exists(FUpdaterPath + kUpdaterProgram);
+        Acceptance.FUpdaterPath = entry->installDir;
+        Acceptance.FUpdaterInstalled = !Acceptance.FUpdaterPath.isEmpty() && QFileInfo::exists(Acceptance.FUpdaterPath + kUpdaterProgram);
     }
     // 2., 3. Without the updater the minimum versions the program ships stand in, so that a dongle is still
     // checked (and not refused for want of a file).
     QString minVerPath;
-    if (FUpdaterInstalled)
-        minVerPath = FUpdaterPath + kMinVerFile;
+    if (Acceptance.FUpdaterInstalled)
+        minVerPath = Acceptance.FUpdaterPath + kMinVerFile;
     else
         minVerPath = ShippedMinVerFile();
-    FCheckVer = false;
+    Acceptance.FCheckVer = false;
     if (QFileInfo::exists(minVerPath)) {
         if (const std::optional<TMinVer> minVer = ReadMinVerFile(minVerPath)) {
-            FMinVer = *minVer;
-            FCheckVer = true;
+            Acceptance.FMinVer = *minVer;
+            Acceptance.FCheckVer = true;
         }
     }
 }
 
 void TZRC774MainForm::KelvraDevList1DeviceChange(TKelvraDevList*, bool)
 {
-    if (FInDeviceChange) {
-        FDeviceChangePending = true;
+    if (Acceptance.FInDeviceChange) {
+        Acceptance.FDeviceChangePending = true;
         return;
     }
-    FInDeviceChange = true;
+    Acceptance.FInDeviceChange = true;
     do {
-        FDeviceChangePending = false;
+        Acceptance.FDeviceChangePending = false;
         DeviceChange();
-    } while (FDeviceChangePending);
-    FInDeviceChange = false;
+    } while (Acceptance.FDeviceChangePending);
+    Acceptance.FInDeviceChange = false;
 }
 
 void TZRC774MainForm::SetDongleButtonsEnabled(bool Enabled)
@@ -108,7 +108,7 @@ void TZRC774MainForm::DeviceChange()
     } else {
         // 3.
         FValidFirmware = true;
-        if (!FUpdaterInstalled)
+        if (!Acceptance.FUpdaterInstalled)
             CheckUpdaterInstalled();
 
         // 4.
@@ -183,7 +183,7 @@ void TZRC774MainForm::DeviceChange()
         if (FFirmwareCheck && !rfError) {
             checked = true;
             FProductID = rfModule ? 0x0104 : productID;
-            if (!FCheckVer) {
+            if (!Acceptance.FCheckVer) {
                 MessageBox->KvrAddItem(QString(), TKvrItemType::aError);
                 MessageBox->KvrAddItem(QStringLiteral("Error checking USB Dongle firmware version!"), TKvrItemType::aError);
                 MessageBox->KvrAddItem(QString(), TKvrItemType::aError);
@@ -194,7 +194,7 @@ void TZRC774MainForm::DeviceChange()
                                            "Please reinstall the application or contact Kelvra for support."));
                 return;
             }
-            if (const std::optional<std::int32_t> minimum = MinimumForClass(FProductID, FMinVer)) {
+            if (const std::optional<std::int32_t> minimum = MinimumForClass(FProductID, Acceptance.FMinVer)) {
                 const std::uint16_t result = KelvraHidTool1->GetUBFWVersion(FFirmwareVersion);
                 if (result != 0) {
                     AddError(result);
@@ -203,7 +203,7 @@ void TZRC774MainForm::DeviceChange()
                     DevListBox->SetItem(0, DevListBox->Item(0) + QStringLiteral("  -  OUTDATED"));
                     SetDongleButtonsEnabled(false);
                     FValidFirmware = false;
-                    if (!FUpdaterInstalled) {
+                    if (!Acceptance.FUpdaterInstalled) {
                         ShowMessage(DialogService::Kind::Warning,
                                     QStringLiteral("The connected USB Dongle firmware is outdated!"));
                     } else if (!FUpdating) {
@@ -217,7 +217,7 @@ void TZRC774MainForm::DeviceChange()
                                 ShowMessage(DialogService::Kind::Warning,
                                             QStringLiteral("Please turn off the RF Module and connect it directly to "
                                                            "the USB cable, click 'OK' to continue..."));
-                            if (launchProgram(FUpdaterPath + kUpdaterProgram)) {
+                            if (launchProgram(Acceptance.FUpdaterPath + kUpdaterProgram)) {
                                 FUpdating = true;
                                 MessageBox->KvrAddItem(QStringLiteral("Updating Firmware..."), TKvrItemType::aInfo);
                             }

@@ -102,16 +102,16 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
         SetShown(NoiseLabel, Decoder.FNoise);
 
         const int lowPower = Decoder.FLPEvent ? 1 : 0;
-        if (lowPower != FLPLabelState) {
-            FLPLabelState = lowPower;
+        if (lowPower != GridPaint.FLPLabelState) {
+            GridPaint.FLPLabelState = lowPower;
             LPLabel->setText(lowPower ? QStringLiteral("Low-Power") : QStringLiteral("Full-Speed"));
             SetFontColour(LPLabel, lowPower ? 0xF0CAA6 : 0xFF0000);
         }
         ShowIfHidden(LPLabel);
 
         const int proxMode = (info & kXYInfoProxMode) != 0 ? 1 : 0;
-        if (proxMode != FModeLabelState) {
-            FModeLabelState = proxMode;
+        if (proxMode != GridPaint.FModeLabelState) {
+            GridPaint.FModeLabelState = proxMode;
             ModeLabel->setText(proxMode ? QStringLiteral("Prox Mode") : QStringLiteral("Normal Mode"));
             SetFontColour(ModeLabel, proxMode ? 0x00FF00 : 0x008000);
         }

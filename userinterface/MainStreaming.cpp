@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 
 #include "StreamSetupUnit.h"
+#include "windows/ChannelSetupUnit.h"
 
 #include <chrono>
 #include <thread>
@@ -125,7 +126,8 @@ void TZRC774MainForm::StartButtonClick(QObject*)
     MouseCtrlButton->setEnabled(!FPD69);
     PD69DemoButton->setEnabled(true);
     // 15.
-    ChannelSetupStartupSetup();
+    if (ChannelSetupForm != nullptr)
+        ChannelSetupForm->StartupSetup();
 }
 
 void TZRC774MainForm::PauseButtonClick(QObject*)

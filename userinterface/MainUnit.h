@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChipRegisters.h"
+#include "DongleAcceptance.h"
 #include "RegisterTexts.h"
 #include "FrameDecoder.h"
 #include "FrameLayoutSnapshot.h"
@@ -9,7 +10,6 @@
 #include "GridPaintState.h"
 #include "HotKeys.h"
 #include "KvrListBox.h"
-#include "MinVersion.h"
 #include "SnapSuppression.h"
 #include "XYDrawing.h"
 #include "devicelink/KelvraDevList.h"
@@ -70,10 +70,7 @@ public:
     // run once more when it is done.
     void KelvraDevList1DeviceChange(TKelvraDevList* Sender, bool Arrived);
     void CheckUpdaterInstalled();
-    bool FUpdaterInstalled = false;
-    QString FUpdaterPath;
-    bool FCheckVer = false;
-    TMinVer FMinVer;
+    DongleAcceptance Acceptance; // the updater found, the minimum versions, the guard
 
     // ---- Chip identification (MainIdentify.cpp) ----
     // Reads the chip's version block and lists it; unless ShowOnly, applies the model. False: the chip is
@@ -151,9 +148,7 @@ public:
     // "Command sent successfully", or the code's error line and FSettingsError.
     void ReportWriteResult(std::uint16_t Result);
 
-    // ---- Channel area and compensation (MainChannels.cpp) ----
-    // Each checks its values, sends its block and shows the result; false when the chip did not take it.
-    // The totals, trackpad size and compensation values go out with the stream stopped and restarted.
+    // ---- Channel area and compensation (MainChannels.cpp); false: the chip did not take the change ----
     bool SetTotalTxRx(int TotalRx, int TotalTx);
     bool SetTrackpadTxRx(int TrackRx, int TrackTx);
     bool SetPMSettings();
@@ -164,8 +159,9 @@ public:
     void ReadPCCButtonClick(QObject* Sender); // the values come back in the stream, into the set-up grid
     void ReadPMComp();
     bool WritePMComp(int Value);
-    void ClearChannelStates();
     void ChannelSetupButtonClick(QObject* Sender);
+    bool GridDisabledAt(int Tx, int Rx) const; // the channel set-up window's GridDisabled
+    void ChannelSetupShowPCC();                // its grid's texts from Decoder.FPCC, repainted
 
     // ---- Settings panels (MainSettingsPanels.cpp, MainControlBits.cpp) ----
     // Block writers: each sends its panel's block at once, nothing while FLoadingSettings or unpowered.
@@ -193,8 +189,6 @@ public:
     void ModeTimeLabeledEditChange(QObject* Sender);
     void FilterHaltValueLabeledEditChange(QObject* Sender);
     RegisterMirrors Registers;
-    bool FClickPress = false; // "Snap / Click Enable" as last built
-    bool FRedoATI = false;    // the next control write carries the redo-ATI bit
 
     // ---- Engineering panel, device address and proximity hardware dialogs (MainEngineering.cpp) ----
     void CheckBootloaderButtonClick(QObject* Sender);
@@ -210,12 +204,9 @@ public:
     void ProxHWSettingsButtonClick(QObject* Sender);
     void Setdeviceaddress1Click(QObject* Sender);
 
-    // ---- Steps of components and windows built later (empty until then) ----
-    void LoadDefaultSetup();               // the chip's default settings into every setting control
-    void ChannelSetupStartupSetup();       // ChannelSetupForm.StartupSetup at the start of streaming
-
     // ---- Steps of the frame handler, the display update and the processing timer that later windows and
     //      operations fill in (MainPendingSteps.cpp; empty until then) ----
+    void LoadDefaultSetup();                       // the chip's default settings into every setting control
     void GestureStep(bool TouchPresent);           // the mouse-control gesture machine
     void LoadSettingsButtonClick(QObject* Sender); // loads and applies the chosen settings file
     void LogDataRow();                             // the data log's row for this frame
@@ -224,8 +215,6 @@ public:
     bool ColourWheelStep();                        // the colour wheel; false ends the display update
     void LoadWheelButtons(int Tx, int Rx);         // the colour wheel's button of channel (Tx, Rx)
     void RemoteKeys();                             // arrow and Enter keys from the five key channels
-    bool GridDisabledAt(int Tx, int Rx) const;     // the channel set-up window's GridDisabled
-    void ChannelSetupShowPCC();                    // its grid's texts from Decoder.FPCC, repainted
 
     // ---- Scope and bar graph (MainScope.cpp) ----
     // The scope's trace points and the bar graph's bars of this frame, after the display update.
@@ -467,17 +456,12 @@ private:
     bool FInChipCommand = false; // RunChipCommand runs: the stream is stopped until it restarts it
     bool FInFilterWrite = false; // the filter writer corrects a damping edit: its change sends nothing
     DialogService::Button ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons = DialogService::Ok);
-    bool FInDeviceChange = false;
-    bool FDeviceChangePending = false;
 
     // Grid drawing.
     CellTexts CellTextsFor(int TX, int RX, bool PrintText, const TStreamLayout& Layout) const;
     void DrawCell(QPainter& Painter, const QImage& Name, int TX, int RX, const CellTexts& Texts);
     void PaintProxModeImage();
     bool FInStreaming = false;
-    // Status labels as last set: -1 not yet.
-    int FLPLabelState = -1;
-    int FModeLabelState = -1;
 
     // Reads the window settings at an activation; false when that failed.
     bool ReadWindowSettings();

@@ -291,7 +291,7 @@ TEST(RegisterWrite, SnapClickEnableAddsTheClickStream)
     const int length = p.main.FStreamSnapshot.Layout.StreamLength;
     EXPECT_EQ(p.takeCommands(), cat({{0x0B, 0x0D, 0x14}, Bytes(static_cast<std::size_t>((length + 31) / 32), 0x15)}));
     EXPECT_TRUE(StreamSetupForm->DoClick);
-    EXPECT_TRUE(p.main.FClickPress);
+    EXPECT_TRUE(p.main.Registers.FClickPress);
     EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x00, 0x01}));
     EXPECT_TRUE(p.main.FStreamSnapshot.Layout.ClickActive);
     EXPECT_TRUE(p.streamFrames(2));

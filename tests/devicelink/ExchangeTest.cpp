@@ -159,11 +159,13 @@ TEST(Exchange, LateReplyNeverAnswersTheNextCommand)
     rig.tool->ReadThreadTimeout = 100;
     sim::DongleFaults f;
     f.lateReplyForCommand = 1;
-    f.lateBy = 150ms;
+    // Wide margins on both sides: a loaded machine may end the first wait late, and the late reply
+    // must still fall inside the second wait.
+    f.lateBy = 300ms;
     f.noReplyForCommand = 2;
     dongle->setFaults(f);
     EXPECT_EQ(rig.tool->PowerOnDUT(), 3);
-    rig.tool->ReadThreadTimeout = 300;
+    rig.tool->ReadThreadTimeout = 600;
     // The first command's reply arrives while the second waits: a reply answers whatever its byte 2,
     // except one that carries the ID of the command that timed out.
     EXPECT_EQ(rig.tool->PowerOffDUT(), 3);

@@ -51,6 +51,8 @@ constexpr TShiftState operator|(TShiftStateItem a, TShiftStateItem b)
 class InputSink {
 public:
     virtual ~InputSink() = default;
+    // False when the events go nowhere (no display to send them to).
+    virtual bool available() const { return true; }
     // One key event; extended marks the desktop's extended keys (arrows, right-hand Ctrl ...).
     virtual void keyEvent(std::uint16_t virtualKey, bool down, bool extended) = 0;
     // Pointer moved by (dx, dy) pixels.

@@ -299,6 +299,8 @@ void TZRC774MainForm::ResetStreamingState()
 
 void TZRC774MainForm::CloseStreamWindows()
 {
+    // No button stays held and no tap timer runs once the frames have stopped.
+    Mouse.ReleaseAll();
     for (QWidget* window : {static_cast<QWidget*>(ChannelSetupForm), static_cast<QWidget*>(Demo12KeyForm),
                             static_cast<QWidget*>(MouseForm), static_cast<QWidget*>(RGBForm)}) {
         if (window != nullptr && window->isVisible())

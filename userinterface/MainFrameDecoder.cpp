@@ -73,13 +73,10 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
         GridPaint.FProxModePending = true;
 
     // 7.3.
-    if (Decoder.ClickStep(FMouseCtrl)) {
+    if (Decoder.ClickStep(MouseCtrl())) {
         FSkipPacket = 5;
-        TapTimer->stop();
+        Mouse.ClickReleased();
         SnapFilter.FWasClick = false;
-        FRTap = false;
-        FTapX = 0;
-        FTapY = 0;
         return;
     }
     // 7.4. Until the read is finished, every further frame with the PCC block tries again.
@@ -89,7 +86,7 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
     }
 
     // 8.
-    if (FMouseCtrl && !FClosing)
+    if (MouseCtrl() && !FClosing)
         GestureStep(touchPresent);
 
     // 9.
@@ -151,7 +148,7 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
         ProcessTimerTimer(this);
     }
     // 13.
-    if (FMouseCtrl)
+    if (MouseCtrl())
         MouseControlMove();
     // 14.
     FeedScopeChannels();

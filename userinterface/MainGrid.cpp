@@ -166,7 +166,7 @@ void TZRC774MainForm::UpdateDisplay()
             }
         }
         // It acts on changes of the key channels only, so once per frame does what once per cell would.
-        if (FMouseCtrl)
+        if (MouseCtrl())
             RemoteKeys();
         if (PCCReadDone) {
             ChannelSetupShowPCC();

@@ -1,19 +1,11 @@
 // Frame, display and timer steps of windows and operations not built yet: each does nothing until they are.
 #include "MainUnit.h"
 
-void TZRC774MainForm::GestureStep(bool)
-{
-}
-
 void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
 {
 }
 
 void TZRC774MainForm::LogDataRow()
-{
-}
-
-void TZRC774MainForm::MouseControlMove()
 {
 }
 
@@ -27,13 +19,5 @@ bool TZRC774MainForm::ColourWheelStep()
 }
 
 void TZRC774MainForm::LoadWheelButtons(int, int)
-{
-}
-
-void TZRC774MainForm::RemoteKeys()
-{
-}
-
-void TZRC774MainForm::ToggleMouseControl()
 {
 }

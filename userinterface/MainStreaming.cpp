@@ -137,6 +137,7 @@ void TZRC774MainForm::PauseButtonClick(QObject*)
             return;
         FIsStreaming = false;
         ProcessTimer->stop();
+        Mouse.ReleaseAll();
         PauseButton->setText(kResume);
         FIsPaused = true;
         MessageBox->KvrAddItem(QStringLiteral("Device streaming paused"), TKvrItemType::aInfo);
@@ -176,6 +177,7 @@ bool TZRC774MainForm::PowerOffChip()
     FIsPaused = false;
     StopScopeUpdateTimer();
     ProcessTimer->stop();
+    Mouse.ReleaseAll();
     PauseButton->setText(kPause);
     PauseButton->setEnabled(false);
     StartButton->setText(kStart);

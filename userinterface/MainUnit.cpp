@@ -63,8 +63,6 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     ProcessTimer = new QTimer(this);
     ProcessTimer->setInterval(25);
     connect(ProcessTimer, &QTimer::timeout, this, [this] { ProcessTimerTimer(ProcessTimer); });
-    TapTimer = new QTimer(this);
-    TapTimer->setInterval(250);
     connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(StartButton); });
     connect(PauseButton, &QPushButton::clicked, this, [this] { PauseButtonClick(PauseButton); });
     connect(PowerButton, &QPushButton::clicked, this, [this] { PowerButtonClick(PowerButton); });
@@ -75,6 +73,7 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(DeltaCheck, &QCheckBox::toggled, this, [this] { DeltaCheckClick(DeltaCheck); });
     connect(XYDrawButton, &QPushButton::clicked, this, [this] { XYDrawButtonClick(XYDrawButton); });
     ConnectEngineering();
+    connect(MouseCtrlButton, &QPushButton::clicked, this, [this] { MouseCtrlButtonClick(MouseCtrlButton); });
     QPalette missPalette = DataMissLabel->palette();
     missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
     DataMissLabel->setPalette(missPalette);
@@ -215,10 +214,10 @@ void TZRC774MainForm::FormCreate(QObject*)
     SnapFilter.FSupCount = SnapFilter.PRE_SNAP_SUP;
     XYDraw.ResetStrength();
     Registers = RegisterMirrors();
-    FMouseBeta = 0.2;
-    FMouseDiv = 3;
-    FFirstDownID = -1;
-    FTapID = -1;
+    Mouse.FMouseBeta = 0.2;
+    Mouse.FMouseDiv = 3;
+    Mouse.FFirstDownID = -1;
+    Mouse.FTapID = -1;
     FSkipSample = 3;
     Decoder.FProxEvent = Decoder.FTouchEvent = Decoder.FSnapEvent = Decoder.FLPEvent = Decoder.FXYEvent = false;
     for (int i = 0; i < FMaxMultiTouches && i < static_cast<int>(XYDraw.PrevPosX.size()); ++i) {

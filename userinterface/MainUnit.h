@@ -10,6 +10,7 @@
 #include "GridPaintState.h"
 #include "HotKeys.h"
 #include "KvrListBox.h"
+#include "MouseGestures.h"
 #include "SnapSuppression.h"
 #include "XYDrawing.h"
 #include "devicelink/KelvraDevList.h"
@@ -207,14 +208,11 @@ public:
     // ---- Steps of the frame handler, the display update and the processing timer that later windows and
     //      operations fill in (MainPendingSteps.cpp; empty until then) ----
     void LoadDefaultSetup();                       // the chip's default settings into every setting control
-    void GestureStep(bool TouchPresent);           // the mouse-control gesture machine
     void LoadSettingsButtonClick(QObject* Sender); // loads and applies the chosen settings file
     void LogDataRow();                             // the data log's row for this frame
-    void MouseControlMove();                       // moves the PC pointer after the touches
     void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
     bool ColourWheelStep();                        // the colour wheel; false ends the display update
     void LoadWheelButtons(int Tx, int Rx);         // the colour wheel's button of channel (Tx, Rx)
-    void RemoteKeys();                             // arrow and Enter keys from the five key channels
 
     // ---- Scope and bar graph (MainScope.cpp) ----
     // The scope's trace points and the bar graph's bars of this frame, after the display update.
@@ -237,6 +235,16 @@ public:
     void ShowXYDrawBitmap();                                  // the XY window shows it, its panels their values
     void XYDrawButtonClick(QObject* Sender);                  // the XY window shown (restored), drawing on
     void XYSnapSupEnable(bool Enabled); // the XY window's snap filter box follows "Snap / Click Enable"
+
+    // ---- Mouse control (MainMouse.cpp) ----
+    // The gesture machine, pointer mover and remote keys, with their state and tap timers.
+    MouseGestures Mouse;
+    void MouseCtrlButtonClick(QObject* Sender);
+    // The mouse control window's box asks for mouse control on or off; false when it cannot go on.
+    bool SwitchMouseControl(bool On);
+    void GestureStep(bool TouchPresent); // the frame handler's gesture step, while mouse control is on
+    void MouseControlMove();             // the PC pointer after the display update
+    void RemoteKeys();                   // arrow and Enter keys from the five key channels
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();
@@ -345,7 +353,7 @@ public:
     bool DoXYDraw() const { return FDoXYDraw; }
     bool DoRGB() const { return FDoRGB; }
     bool Do12Key() const { return FDo12Key; }
-    bool MouseCtrl() const { return FMouseCtrl; }
+    bool MouseCtrl() const { return Mouse.FMouseCtrl; }
     bool SupActive() const { return SnapFilter.FSupActive; }
     bool SupressXY() const { return SnapFilter.FSupressXY; }
     int MaxStrength() const { return XYDraw.FMaxStrength; }
@@ -393,7 +401,6 @@ public:
     bool FDoXYDraw = false;
     bool FDoRGB = false;
     bool FDo12Key = false;
-    bool FMouseCtrl = false;
     bool FShowTips = false;
     bool FShownTips = false;
     QString FSettingsFile;
@@ -402,23 +409,12 @@ public:
     bool FResetSizePos = false;
     bool FSetupFormIni = true;
 
-    // Values the creation sets for mouse control, grid and frame decoder.
-    double FMouseBeta = 0.2;
-    std::int32_t FMouseDiv = 3;
-    std::int32_t FFirstDownID = -1;
-    std::int32_t FTapID = -1;
-    std::int32_t FSkipSample = 3;
+    std::int32_t FSkipSample = 3; // set at creation
 
     // ---- Images and bitmaps of the touch indicators ----
     QImage FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG;
     QImage FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP;
     std::int32_t FSettingsWidth = 0;
-
-    // ---- Mouse-control state a click release clears ----
-    QTimer* TapTimer = nullptr; // 250 ms
-    bool FRTap = false;
-    std::int32_t FTapX = 0;
-    std::int32_t FTapY = 0;
 
     // ---- State that the data log sets ----
     bool FLogEvents = false; // the events log runs: the frame decoder computes the event flags

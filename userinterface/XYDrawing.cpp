@@ -17,12 +17,6 @@ constexpr std::array<std::uint32_t, 5> kPenColours{0xFF0000, 0x0000FF, 0x008000,
 constexpr int kIndicatorHalf = 25;
 constexpr int kPenWidth = 2;
 
-// The span in chip units of a trackpad of n channels along one axis.
-double Span(int n)
-{
-    return n <= 1 ? 256.0 : (n - 1) * 256.0;
-}
-
 void SetPanel(XYInfoPanels& Panels, int S, std::uint8_t Indicator, const TXYInfoRec& Rec, std::int32_t ShownID,
               int MappedID, int Count)
 {
@@ -117,16 +111,21 @@ QRect XYDrawing::TakeUnshown()
     return unshown;
 }
 
+double TrackSpan(int n)
+{
+    return n <= 1 ? 256.0 : (n - 1) * 256.0;
+}
+
 QPoint XYDrawing::PixelPosition(const TXYInfoRec& P, int W, int H, int TrackTxs, int TrackRxs, const XYDrawOptions& O)
 {
     double x = 0;
     double y = 0;
     if (O.SwopXY) {
-        x = W / Span(TrackTxs) * P.Y;
-        y = H / Span(TrackRxs) * P.X;
+        x = W / TrackSpan(TrackTxs) * P.Y;
+        y = H / TrackSpan(TrackRxs) * P.X;
     } else {
-        x = W / Span(TrackRxs) * P.X;
-        y = H / Span(TrackTxs) * P.Y;
+        x = W / TrackSpan(TrackRxs) * P.X;
+        y = H / TrackSpan(TrackTxs) * P.Y;
     }
     int xi = static_cast<int>(std::lrint(x));
     int yi = static_cast<int>(std::lrint(y));

@@ -60,6 +60,9 @@ struct XYDrawFrame {
     XYInfoPanels& Panels;
 };
 
+// The span in chip units of a trackpad of n channels along one axis; fewer than two channels span 256.
+double TrackSpan(int n);
+
 // The XY step of the display update and the drawing state behind it (strength scale, previous positions,
 // clear requests), owned by the main window as XYDraw; it paints into the main window's XYDrawBitmap with
 // one painter per frame and touches no widget. GUI thread only.

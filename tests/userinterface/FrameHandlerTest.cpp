@@ -602,7 +602,7 @@ TEST(FrameHandler, ClickReleaseUnderMouseControlSkipsFiveFrames)
     EXPECT_FALSE(main.Decoder.FClick);
     EXPECT_EQ(main.FSkipPacket, 0);
 
-    main.FMouseCtrl = true;
+    main.Mouse.FMouseCtrl = true;
     *snap = 1;
     ASSERT_TRUE(chip.streamFrames(2));
     EXPECT_TRUE(main.Decoder.FClick);
@@ -611,20 +611,20 @@ TEST(FrameHandler, ClickReleaseUnderMouseControlSkipsFiveFrames)
     EXPECT_TRUE(main.Decoder.FClick);
     EXPECT_EQ(main.FSkipPacket, 0);
 
-    main.TapTimer->start();
-    main.SnapFilter.FWasClick = main.FRTap = true;
-    main.FTapX = 12;
-    main.FTapY = 34;
+    main.Mouse.TapTimer->start();
+    main.SnapFilter.FWasClick = main.Mouse.FRTap = true;
+    main.Mouse.FTapX = 12;
+    main.Mouse.FTapY = 34;
     *snap = 0;
     *noise = true;
     ASSERT_TRUE(chip.streamFrames(1));
     EXPECT_FALSE(main.Decoder.FClick);
     EXPECT_EQ(main.FSkipPacket, 5);
-    EXPECT_FALSE(main.TapTimer->isActive());
+    EXPECT_FALSE(main.Mouse.TapTimer->isActive());
     EXPECT_FALSE(main.SnapFilter.FWasClick);
-    EXPECT_FALSE(main.FRTap);
-    EXPECT_EQ(main.FTapX, 0);
-    EXPECT_EQ(main.FTapY, 0);
+    EXPECT_FALSE(main.Mouse.FRTap);
+    EXPECT_EQ(main.Mouse.FTapX, 0);
+    EXPECT_EQ(main.Mouse.FTapY, 0);
     EXPECT_TRUE(main.NoiseLabel->isHidden()); // the release frame is dropped after its channel blocks
     ASSERT_TRUE(chip.streamFrames(5));
     EXPECT_TRUE(main.NoiseLabel->isHidden());

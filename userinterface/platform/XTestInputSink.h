@@ -15,7 +15,7 @@ public:
     XTestInputSink(const XTestInputSink&) = delete;
     XTestInputSink& operator=(const XTestInputSink&) = delete;
 
-    bool available() const { return m_display != nullptr; }
+    bool available() const override { return m_display != nullptr; }
 
     // X has no extended flag: the keysym names the key. Keys without a mapping are dropped.
     void keyEvent(std::uint16_t virtualKey, bool down, bool extended) override;

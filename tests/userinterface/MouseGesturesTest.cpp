@@ -6,6 +6,7 @@
 #include "SnapSuppression.h"
 #include "support/FakeGestureTimers.h"
 #include "support/RecordingInputSink.h"
+#include "support/XYFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,16 @@ namespace {
 constexpr int kMaxTouches = 5;
 constexpr int kFrameMs = 10;
 
-struct Rec {
-    std::uint8_t id;
-    int x, y;
-};
+using Rec = XYRecord;
 
 FrameLayoutSnapshot xyOnly()
 {
-    TStreamLayout layout;
-    layout.XYActive = true;
-    layout.XYStartIndex = 3;
-    return TakeFrameLayoutSnapshot(layout, 15, 10, kMaxTouches);
+    return XYOnlyLayout(kMaxTouches);
 }
 
 std::vector<std::uint8_t> xyFrame(const std::vector<Rec>& records)
 {
-    std::vector<std::uint8_t> f(3 + 1 + 7 * kMaxTouches, 0);
-    f[3] = static_cast<std::uint8_t>(records.size() & 7);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        std::uint8_t* r = &f[4 + 7 * i];
-        r[0] = records[i].id;
-        r[1] = static_cast<std::uint8_t>(records[i].x >> 8);
-        r[2] = static_cast<std::uint8_t>(records[i].x);
-        r[3] = static_cast<std::uint8_t>(records[i].y >> 8);
-        r[4] = static_cast<std::uint8_t>(records[i].y);
-        r[6] = 100;
-    }
-    return f;
+    return XYFrame(static_cast<int>(records.size()), false, records, kMaxTouches);
 }
 
 // What the sink received, buttons, wheel and keys only: "L+", "L-", "R+", "R-", "W-3", "Enter+", "Enter-".

@@ -2,6 +2,7 @@
 // come and go during the hold, counts above the touch maximum and IDs that map nowhere.
 #include "FrameDecoder.h"
 #include "SnapSuppression.h"
+#include "support/XYFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,38 +14,16 @@ namespace {
 
 constexpr int kMaxTouches = 5;
 
-struct Rec {
-    std::uint8_t id;
-    std::uint16_t x, y, ts;
-};
+using Rec = XYRecord;
 
-// A layout with the XY block only, right after the three header bytes.
 FrameLayoutSnapshot xyOnly(int maxTouches = kMaxTouches)
 {
-    TStreamLayout layout;
-    layout.XYActive = true;
-    layout.XYStartIndex = 3;
-    return TakeFrameLayoutSnapshot(layout, 15, 10, maxTouches);
+    return XYOnlyLayout(maxTouches);
 }
 
-// Header, XY info byte (count, snap bit), then the records in their slots; empty slots are zero.
 std::vector<std::uint8_t> xyFrame(int count, bool snap, const std::vector<Rec>& records, int maxTouches = kMaxTouches)
 {
-    std::vector<std::uint8_t> f(3 + 1 + 7 * static_cast<std::size_t>(maxTouches), 0);
-    f[0] = 0x1F;
-    f[2] = 0xFF;
-    f[3] = static_cast<std::uint8_t>((count & 7) | (snap ? 0x08 : 0));
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        std::uint8_t* r = &f[4 + 7 * i];
-        r[0] = records[i].id;
-        r[1] = static_cast<std::uint8_t>(records[i].x >> 8);
-        r[2] = static_cast<std::uint8_t>(records[i].x);
-        r[3] = static_cast<std::uint8_t>(records[i].y >> 8);
-        r[4] = static_cast<std::uint8_t>(records[i].y);
-        r[5] = static_cast<std::uint8_t>(records[i].ts >> 8);
-        r[6] = static_cast<std::uint8_t>(records[i].ts);
-    }
-    return f;
+    return XYFrame(count, snap, records, maxTouches);
 }
 
 // The decoder and the filter as the frame handler runs them.

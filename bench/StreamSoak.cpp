@@ -3,13 +3,14 @@
 // Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
 // CPU time per second and the grid paint time per processing-timer tick.
 //
-// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy]
+// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse]
 //   seconds       how long to stream (default 60)
 //   --rate        reports a second, 1 to 8000 (default 1000: full-speed USB; 8000: high-speed USB)
 //   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
 //                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png; of each window shown
 //                 by --show as PREFIX1-NAME.png and PREFIX2-NAME.png, a second apart
-//   --show        a comma list of windows to show while streaming: scope, bar, xy
+//   --show        a comma list of windows to show while streaming: scope, bar, xy, mouse (mouse control
+//                 on: under an X display the simulated touch drives the pointer)
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
@@ -18,10 +19,12 @@
 #include "platform/DialogService.h"
 #include "platform/HidBackendFactory.h"
 #include "platform/QtDispatcher.h"
+#include "platform/XTestInputSink.h"
 #include "simulator/SimulatedChip.h"
 #include "simulator/SimulatedDongle.h"
 #include "windows/BarUnit.h"
 #include "windows/ChannelSetupUnit.h"
+#include "windows/MouseUnit.h"
 #include "windows/ScopeUnit.h"
 #include "windows/XYDrawUnit.h"
 
@@ -98,6 +101,8 @@ QWidget* namedWindow(const QString& name)
         return BarForm;
     if (name == QStringLiteral("xy"))
         return XYDrawForm;
+    if (name == QStringLiteral("mouse"))
+        return MouseForm;
     return nullptr;
 }
 
@@ -139,7 +144,8 @@ int main(int argc, char* argv[])
         } else if (arg.startsWith(QStringLiteral("--show="))) {
             show = arg.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const QString& name : show)
-                if (name != QStringLiteral("scope") && name != QStringLiteral("bar") && name != QStringLiteral("xy")) {
+                if (name != QStringLiteral("scope") && name != QStringLiteral("bar") && name != QStringLiteral("xy") &&
+                    name != QStringLiteral("mouse")) {
                     std::fprintf(stderr, "unknown window for --show: %s\n", qPrintable(name));
                     return 2;
                 }
@@ -147,7 +153,7 @@ int main(int argc, char* argv[])
             bool ok = false;
             seconds = arg.toInt(&ok);
             if (!ok || seconds <= 0) {
-                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy]\n",
+                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse]\n",
                              argv[0]);
                 return 2;
             }
@@ -165,6 +171,9 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     AnsweringDialogs dialogs;
     setDialogService(&dialogs);
+    // Mouse control moves the X pointer; with no X display it stays off.
+    XTestInputSink inputSink;
+    setInputSink(&inputSink);
 
     int status = 0;
     {
@@ -204,7 +213,10 @@ int main(int argc, char* argv[])
                     form.ScopeButtonClick(form.ScopeButton);
                 else if (name == QStringLiteral("bar"))
                     form.BarButtonClick(form.BarButton);
-                else
+                else if (name == QStringLiteral("mouse")) {
+                    form.MouseCtrlButtonClick(form.MouseCtrlButton);
+                    MouseForm->CheckBox2->setChecked(true);
+                } else
                     form.XYDrawButtonClick(form.XYDrawButton);
                 shown.emplace_back(name, window);
             }
@@ -300,6 +312,7 @@ int main(int argc, char* argv[])
         DestroyWindowSet();
         dongle->unplug();
     }
+    setInputSink(nullptr);
     setDialogService(nullptr);
     return status;
 }

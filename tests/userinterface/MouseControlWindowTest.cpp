@@ -292,3 +292,18 @@ TEST(MouseControlWindow, MouseSpeedWithoutASettingsProgramWarns)
     EXPECT_EQ(rig.chip.rig.dialogs.records[0].text,
               QStringLiteral("No mouse settings program was found on this computer."));
 }
+
+// The wrapped warnings leave the boxes their full height: nothing is squeezed over its neighbour.
+TEST(MouseControlWindow, ItsControlsGetTheirHeight)
+{
+    MouseRig rig(false);
+    QCoreApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{MouseForm->CheckBox2, MouseForm->RemoteCheck,
+                                                      MouseForm->Button1, MouseForm->FlipYCheckBox,
+                                                      MouseForm->FlipXCheckBox, MouseForm->SwopXYCheckBox}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_GE(w->height(), w->sizeHint().height());
+    }
+    for (QLabel* l : {MouseForm->Label1, MouseForm->Label2})
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+}

@@ -11,6 +11,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 
+#include <algorithm>
+
 TMouseForm* MouseForm = nullptr;
 
 namespace {
@@ -39,6 +41,9 @@ TMouseForm::TMouseForm()
     connect(FlipYCheckBox, &QCheckBox::toggled, this, [this] { FlipYCheckBoxClick(FlipYCheckBox); });
     connect(SwopXYCheckBox, &QCheckBox::toggled, this, [this] { SwopXYCheckBoxClick(SwopXYCheckBox); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    // The wrapped warnings take more height than the layout's minimum: room for them and for the boxes.
+    const int w = std::max(width(), sizeHint().width());
+    resize(w, std::max(height(), heightForWidth(w)));
     CentreOnScreen(this);
 }
 

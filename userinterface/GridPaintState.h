@@ -35,4 +35,5 @@ struct GridPaintState {
     // The frame handler's status labels as last set (-1: not yet): a frame sets them only on a change.
     int FLPLabelState = -1;
     int FModeLabelState = -1;
+    std::int32_t Do12KeyCount = 0; // frames the 12-key window has been fed since its last update
 };

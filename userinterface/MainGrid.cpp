@@ -191,10 +191,10 @@ void TZRC774MainForm::UpdateDisplay()
     if (Decoder.FCurNumTouches > 0) {
         if (FDo12Key) {
             Demo12KeyUpdateKeys();
-            Do12KeyCount = 0;
+            GridPaint.Do12KeyCount = 0;
         }
-    } else if (FDo12Key && Do12KeyCount < 5) {
-        ++Do12KeyCount;
+    } else if (FDo12Key && GridPaint.Do12KeyCount < 5) {
+        ++GridPaint.Do12KeyCount;
         Demo12KeyUpdateKeys();
     }
     // 5.

@@ -281,7 +281,3 @@ void TZRC774MainForm::StopAndPowerOff()
     // The supply is off: the next click powers it on.
     PowerButton->setText(kPowerOn);
 }
-
-void TZRC774MainForm::LoadDefaultSetup()
-{
-}

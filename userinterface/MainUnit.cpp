@@ -1,6 +1,7 @@
 // The main window's lifecycle: creation, activation with the window settings file, resize, close, destruction.
 #include "MainUnit.h"
 
+#include "MainSettingsFile.h"
 #include "SidePanel.h"
 #include "WindowPlacement.h"
 #include "devicelink/KelvraDesktop.h"
@@ -74,6 +75,7 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(XYDrawButton, &QPushButton::clicked, this, [this] { XYDrawButtonClick(XYDrawButton); });
     ConnectEngineering();
     connect(MouseCtrlButton, &QPushButton::clicked, this, [this] { MouseCtrlButtonClick(MouseCtrlButton); });
+    ConnectSettingsFile(*this);
     QPalette missPalette = DataMissLabel->palette();
     missPalette.setColor(QPalette::Window, ColorFromBGR(0x0000FF));
     DataMissLabel->setPalette(missPalette);
@@ -197,13 +199,8 @@ void TZRC774MainForm::FormCreate(QObject*)
     GridPaint.FProxModeBitmap = GridPaint.FProxModeNone.copy();
     ProxModeImage->showImage(&GridPaint.FProxModeBitmap);
     GridPaint.FCellGlyphs.build(GridImage->font(), GridImage->palette().color(QPalette::WindowText));
-    FDrawBlueBMP = FDrawBluePNG;
-    FDrawRedBMP = FDrawRedPNG;
-    FDrawOrangeBMP = FDrawOrangePNG;
-    FDrawBlackBMP = FDrawBlackPNG;
-    FDrawGreenBMP = FDrawGreenPNG;
-    FDrawHoverBMP = FDrawHoverPNG;
-    XYDraw.SetIndicators({FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP});
+    // The XY drawing keeps the indicators in the form it draws them (the design's FDraw...BMP).
+    XYDraw.SetIndicators({FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG});
     // 9. State defaults.
     FLoadingSettings = true;
     FSetupFormIni = true;

@@ -205,10 +205,13 @@ public:
     void ProxHWSettingsButtonClick(QObject* Sender);
     void Setdeviceaddress1Click(QObject* Sender);
 
-    // ---- Steps of the frame handler, the display update and the processing timer that later windows and
-    //      operations fill in (MainPendingSteps.cpp; empty until then) ----
-    void LoadDefaultSetup();                       // the chip's default settings into every setting control
-    void LoadSettingsButtonClick(QObject* Sender); // loads and applies the chosen settings file
+    // ---- Settings files and the default set-up (MainSettingsFile.cpp) ----
+    void SaveSettingsButtonClick(QObject* Sender);
+    void SettingsFileButtonClick(QObject* Sender);
+    void LoadSettingsCheckClick(QObject* Sender);
+    void LoadSettingsButtonClick(QObject* Sender); // applies FSettingsFile; an early end sets FSettingsError
+    void LoadDefaultSetup(); // the chip's default settings into every setting control; sends nothing
+    // ---- Frame, display and timer steps that later operations fill in (MainPendingSteps.cpp) ----
     void LogDataRow();                             // the data log's row for this frame
     void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
     bool ColourWheelStep();                        // the colour wheel; false ends the display update
@@ -312,7 +315,6 @@ public:
     void PaintPendingCells();
     bool GridUpdate() const { return FGridUpdate; }
     bool FGridUpdate = false;   // show the grid at the next tick even without a grid stream
-    std::int32_t Do12KeyCount = 0;
     // What the cells owe the screen and the pictures they are drawn with.
     GridPaintState GridPaint;
 
@@ -413,7 +415,6 @@ public:
 
     // ---- Images and bitmaps of the touch indicators ----
     QImage FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG;
-    QImage FDrawBlueBMP, FDrawRedBMP, FDrawGreenBMP, FDrawBlackBMP, FDrawOrangeBMP, FDrawHoverBMP;
     std::int32_t FSettingsWidth = 0;
 
     // ---- State that the data log sets ----

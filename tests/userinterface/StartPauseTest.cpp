@@ -81,6 +81,7 @@ TEST(StartPause, StartFromUnpoweredIdentifiesAndStreamsTheModelsLayout)
 {
     ChipRig chip;
     TZRC774MainForm& main = *ZRC774MainForm;
+    main.FSettingsFile = QStringLiteral("/tmp/chosen.ini"); // ticked without a file, the option asks for one
     main.LoadSettingsCheck->setChecked(true);
     ASSERT_EQ(StreamSetupForm->StreamLength(), 141); // the creation layout: totals 0, 20 touches
 

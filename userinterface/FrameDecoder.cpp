@@ -49,6 +49,8 @@ const FrameDecodeResult& FrameDecoder::DecodeFrame(const std::uint8_t* Data, std
         Size = 0;
     FFrame = {};
     FCurNumTouches = 0;
+    // The events are this frame's alone: a frame without the block that reports one must not repeat it.
+    FXYEvent = FProxEvent = FTouchEvent = FSnapEvent = false;
     for (TXYInfoRec& p : FXYInfo)
         p.X = p.Y = p.TS = 0;
 
@@ -119,7 +121,6 @@ const FrameDecodeResult& FrameDecoder::DecodeFrame(const std::uint8_t* Data, std
     if (!(L.ProxActive || L.TouchActive || L.CSActive || L.PCCActive || L.LTAActive || L.ClickActive))
         return FFrame;
     FFrame.ChannelStep = true;
-    FProxEvent = FTouchEvent = FSnapEvent = false;
     const int rowBytes = 2 * txs;
     const int cells = txs * rxs;
     FFrame.ProxDecoded = L.ProxActive && fits(L.ProxStartIndex, rowBytes, Size);

@@ -31,7 +31,7 @@ struct FrameDecodeResult {
     bool PMDecoded = false;
     bool ProxDecoded = false, TouchDecoded = false, ClickDecoded = false;
     bool CSDecoded = false, LTADecoded = false, PCCDecoded = false;
-    // Some channel block is in the layout: the channel step ran and the event flags were cleared.
+    // Some channel block is in the layout: the channel step ran.
     bool ChannelStep = false;
     // The touch count is above the touch maximum with the snap filter off. The decoder stopped after the
     // XY block and left the touch count 0: drop the rest of the frame.
@@ -70,7 +70,8 @@ public:
     // Decodes the frame's blocks at the snapshot's start indices: the XY block (touch count, status bits,
     // touches; with SupActive the records are only read into XYRecords and the snap filter fills the touch
     // table), the PM block and the channel blocks. A block outside Size is not read and its tables keep
-    // their values. LogEvents: compute FProxEvent, FTouchEvent and FSnapEvent. Data is not kept.
+    // their values. LogEvents: compute FProxEvent, FTouchEvent and FSnapEvent; every event flag is this
+    // frame's alone. Data is not kept.
     const FrameDecodeResult& DecodeFrame(const std::uint8_t* Data, std::size_t Size,
                                          const FrameLayoutSnapshot& Snapshot, bool SupActive, bool LogEvents);
     // The result of the last DecodeFrame.

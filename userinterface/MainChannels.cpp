@@ -146,11 +146,12 @@ bool TZRC774MainForm::DisableEnableChannels()
     return result == 0;
 }
 
-void TZRC774MainForm::CalcActiveChannels()
+bool TZRC774MainForm::CalcActiveChannels()
 {
     if (FLoadingSettings || ChannelSetupForm == nullptr || !CanSendCommand())
-        return;
+        return false;
     Registers.FChannelsActive = ActiveChannelWords(ChannelSetupForm->GridDisabled, FTotalTxs, FTotalRxs);
+    return true;
 }
 
 bool TZRC774MainForm::SecretStuffCmd()

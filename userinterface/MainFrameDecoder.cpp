@@ -59,7 +59,7 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
     }
 
     // 2., 4., 5.1-5.3, 5.6, 6., 7.1, 7.2: the blocks that fit in the frame.
-    const FrameDecodeResult& frame = Decoder.DecodeFrame(Data, Size, FFrameSnapshot, SnapFilter.FSupActive, FLogEvents);
+    const FrameDecodeResult& frame = Decoder.DecodeFrame(Data, Size, FFrameSnapshot, SnapFilter.FSupActive, Log.FLogEvents);
 
     // 5.4, 5.5.
     bool touchPresent = frame.TouchPresent;

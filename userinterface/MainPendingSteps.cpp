@@ -1,10 +1,6 @@
 // Frame, display and timer steps of windows and operations not built yet: each does nothing until they are.
 #include "MainUnit.h"
 
-void TZRC774MainForm::LogDataRow()
-{
-}
-
 void TZRC774MainForm::Demo12KeyUpdateKeys()
 {
 }

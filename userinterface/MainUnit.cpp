@@ -144,6 +144,10 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     SetupSidePanel();
     InstallHotKeys();
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
+    connect(ExportH, &QAction::triggered, this, [this] { ExportHClick(ExportH); });
+    connect(Logstreamingdata1, &QAction::triggered, this, [this] { Logstreamingdata1Click(Logstreamingdata1); });
+    connect(LogDataButton, &QPushButton::clicked, this, [this] { LogDataButtonClick(LogDataButton); });
+    connect(LogTypeCombo, &QComboBox::activated, this, [this](int Index) { Log.LogTypeChosen(Index); });
     connect(Resetstartupapplicationsizeandposition1, &QAction::triggered, this,
             [this] { Resetstartupapplicationsizeandposition1Click(Resetstartupapplicationsizeandposition1); });
     CentreOnScreen(this);
@@ -425,7 +429,8 @@ void TZRC774MainForm::WriteWindowSettings()
 void TZRC774MainForm::FormClose(QObject*)
 {
     FClosing = true;
-    // A running data log is stopped here through LogDataButtonClick (FDoLog).
+    if (Log.FDoLog)
+        LogDataButtonClick(this);
     if (FIsStreaming && KelvraDevList1->HidDevices().Count > 0) {
         StopScopeUpdateTimer();
         ZRC664Device1->StopStreaming();

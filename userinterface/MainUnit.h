@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChipRegisters.h"
+#include "DataLog.h"
 #include "DongleAcceptance.h"
 #include "RegisterTexts.h"
 #include "FrameDecoder.h"
@@ -154,7 +155,7 @@ public:
     bool SetTrackpadTxRx(int TrackRx, int TrackTx);
     bool SetPMSettings();
     bool DisableEnableChannels();
-    void CalcActiveChannels(); // Registers.FChannelsActive from the disabled channels; sends nothing
+    bool CalcActiveChannels(); // Registers.FChannelsActive from the disabled channels (false: refused)
     bool SecretStuffCmd();
     bool WritePCC();
     void ReadPCCButtonClick(QObject* Sender); // the values come back in the stream, into the set-up grid
@@ -212,7 +213,6 @@ public:
     void LoadSettingsButtonClick(QObject* Sender); // applies FSettingsFile; an early end sets FSettingsError
     void LoadDefaultSetup(); // the chip's default settings into every setting control; sends nothing
     // ---- Frame, display and timer steps that later operations fill in (MainPendingSteps.cpp) ----
-    void LogDataRow();                             // the data log's row for this frame
     void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
     bool ColourWheelStep();                        // the colour wheel; false ends the display update
     void LoadWheelButtons(int Tx, int Rx);         // the colour wheel's button of channel (Tx, Rx)
@@ -290,9 +290,14 @@ public:
     bool IsCursorOverControl(const QWidget* Control) const;
     SidePanel* FSidePanel = nullptr;
 
-    // ---- Messages (MainLog.cpp) ----
+    // ---- Messages and the data log (MainLog.cpp), header export (MainHeaderExport.cpp) ----
     void MessageBoxInfoItem(QObject* Sender);
     void MessageBoxErrorItem(QObject* Sender);
+    void LogDataButtonClick(QObject* Sender); // starts or stops the log, as LogDataButton's caption says
+    void Logstreamingdata1Click(QObject* Sender);
+    void LogDataRow(); // the frame's row rules and row
+    void ExportHClick(QObject* Sender);
+    DataLog Log; // FLogFile, FLogFileName, FDoLog, FLogNow, FLogEvents, LogTimer and the rows' state
 
     // ---- Channel grid (MainGrid.cpp) ----
     // The display update of one frame: the cells' states and texts (painted on the processing timer), then
@@ -350,7 +355,7 @@ public:
     bool IC738() const { return FIC738; }
     int MaxMultiTouches() const { return FMaxMultiTouches; }
     bool ShowTips() const { return FShowTips; }
-    bool DoLog() const { return FDoLog; }
+    bool DoLog() const { return Log.FDoLog; }
     bool DeltaOnly() const { return FDeltaOnly; }
     bool DoXYDraw() const { return FDoXYDraw; }
     bool DoRGB() const { return FDoRGB; }
@@ -398,7 +403,6 @@ public:
     bool FReadDevice = false;
     bool FLoadSettings = false;
     bool FRealtime = false;
-    bool FDoLog = false;
     bool FDeltaOnly = false;
     bool FDoXYDraw = false;
     bool FDoRGB = false;
@@ -416,9 +420,6 @@ public:
     // ---- Images and bitmaps of the touch indicators ----
     QImage FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG;
     std::int32_t FSettingsWidth = 0;
-
-    // ---- State that the data log sets ----
-    bool FLogEvents = false; // the events log runs: the frame decoder computes the event flags
 
 signals:
     // The window has closed: the program ends.

@@ -3,14 +3,16 @@
 // Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
 // CPU time per second and the grid paint time per processing-timer tick.
 //
-// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse]
+// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse,log] [--log]
 //   seconds       how long to stream (default 60)
 //   --rate        reports a second, 1 to 8000 (default 1000: full-speed USB; 8000: high-speed USB)
 //   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
 //                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png; of each window shown
 //                 by --show as PREFIX1-NAME.png and PREFIX2-NAME.png, a second apart
 //   --show        a comma list of windows to show while streaming: scope, bar, xy, mouse (mouse control
-//                 on: under an X display the simulated touch drives the pointer)
+//                 on: under an X display the simulated touch drives the pointer), log (the log set-up window)
+//   --log         a data log of every frame with every column ticked, in a temporary folder removed at the
+//                 end; prints the rows it holds. With --screenshots the log is kept as PREFIX-log.txt
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
@@ -24,6 +26,7 @@
 #include "simulator/SimulatedDongle.h"
 #include "windows/BarUnit.h"
 #include "windows/ChannelSetupUnit.h"
+#include "windows/LogUnit.h"
 #include "windows/MouseUnit.h"
 #include "windows/ScopeUnit.h"
 #include "windows/XYDrawUnit.h"
@@ -60,7 +63,8 @@ public:
         return Cancel;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveAnswer; }
+    QString saveAnswer;
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
     int showModal(QDialog*) override { return 0; }
 };
@@ -103,6 +107,8 @@ QWidget* namedWindow(const QString& name)
         return XYDrawForm;
     if (name == QStringLiteral("mouse"))
         return MouseForm;
+    if (name == QStringLiteral("log"))
+        return LogForm;
     return nullptr;
 }
 
@@ -130,6 +136,7 @@ int main(int argc, char* argv[])
     int rate = 1000;
     QString shots;
     QStringList show;
+    bool log = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--screenshots") && i + 1 < argc) {
@@ -141,11 +148,13 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "--rate takes 1 to 8000 reports a second\n");
                 return 2;
             }
+        } else if (arg == QStringLiteral("--log")) {
+            log = true;
         } else if (arg.startsWith(QStringLiteral("--show="))) {
             show = arg.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const QString& name : show)
                 if (name != QStringLiteral("scope") && name != QStringLiteral("bar") && name != QStringLiteral("xy") &&
-                    name != QStringLiteral("mouse")) {
+                    name != QStringLiteral("mouse") && name != QStringLiteral("log")) {
                     std::fprintf(stderr, "unknown window for --show: %s\n", qPrintable(name));
                     return 2;
                 }
@@ -153,7 +162,7 @@ int main(int argc, char* argv[])
             bool ok = false;
             seconds = arg.toInt(&ok);
             if (!ok || seconds <= 0) {
-                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse]\n",
+                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse,log] [--log]\n",
                              argv[0]);
                 return 2;
             }
@@ -200,6 +209,24 @@ int main(int argc, char* argv[])
                 status = 1;
             }
         }
+        // Every column ticked; the log set-up window's question switches the missing streams on.
+        long long logFramesBefore = 0, logDroppedBefore = 0;
+        if (status == 0 && log) {
+            LogForm->AllCheck->setChecked(true);
+            for (QCheckBox* box : {LogForm->CountsCheck, LogForm->LTACheck, LogForm->DeltaCheck, LogForm->ProxCheck,
+                                   LogForm->TouchCheck, LogForm->SnapCheck, LogForm->XCheck, LogForm->YCheck,
+                                   LogForm->XYInfoCheck, LogForm->StrengthCheck, LogForm->HXCheck, LogForm->HYCheck,
+                                   LogForm->PMCountEdit, LogForm->PMLtaEdit, LogForm->PMProxStatus})
+                box->setChecked(true);
+            dialogs.saveAnswer = dataHome.filePath(QStringLiteral("soak-log.txt"));
+            LogForm->LogDataButtonClick(LogForm->LogDataButton);
+            if (!form.DoLog()) {
+                std::fprintf(stderr, "the data log did not start\n");
+                status = 1;
+            }
+            logFramesBefore = form.FFramesReceived;
+            logDroppedBefore = form.FFramesDropped;
+        }
         // The windows asked for, the scope and bar graph on channels the touch crosses.
         std::vector<std::pair<QString, QWidget*>> shown;
         if (status == 0) {
@@ -216,7 +243,9 @@ int main(int argc, char* argv[])
                 else if (name == QStringLiteral("mouse")) {
                     form.MouseCtrlButtonClick(form.MouseCtrlButton);
                     MouseForm->CheckBox2->setChecked(true);
-                } else
+                } else if (name == QStringLiteral("log"))
+                    form.Logstreamingdata1Click(form.Logstreamingdata1);
+                else
                     form.XYDrawButtonClick(form.XYDrawButton);
                 shown.emplace_back(name, window);
             }
@@ -277,7 +306,16 @@ int main(int argc, char* argv[])
             QElapsedTimer wall;
             wall.start();
             dongle->setPacing(rate);
-            QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+            // The log is stopped just before the end, as the quit closes the windows (which stops a log).
+            long long logRows = 0, logHandled = 0;
+            QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] {
+                if (log && form.DoLog()) {
+                    logHandled = (form.FFramesReceived - logFramesBefore) - (form.FFramesDropped - logDroppedBefore);
+                    logRows = form.Log.Rows();
+                    LogForm->LogDataButtonClick(LogForm->LogDataButton);
+                }
+                QCoreApplication::quit();
+            });
             QApplication::exec();
             dongle->setPacing(0);
             const double cpu = threadCpuSeconds() - cpuBefore;
@@ -307,6 +345,19 @@ int main(int argc, char* argv[])
                         ticks ? tickTotal / static_cast<double>(ticks) : 0.0, tickMax, ticks);
             if (lost + form.FDataMissedEvents > 0 || cpu / elapsed >= 0.30)
                 status = 3;
+            if (log) {
+                // Every frame handled while the log ran is one row of it.
+                QFile file(dialogs.saveAnswer);
+                long long lines = 0;
+                if (file.open(QIODevice::ReadOnly))
+                    lines = file.readAll().count('\n');
+                std::printf("log rows              %lld (frames handled while logging %lld, lines in the file %lld)\n",
+                            logRows, logHandled, lines);
+                if (!shots.isEmpty())
+                    QFile::copy(dialogs.saveAnswer, shots + QStringLiteral("-log.txt"));
+                if (logRows != logHandled || lines != logRows + 1)
+                    status = 3;
+            }
             form.StartButtonClick(form.StartButton);
         }
         DestroyWindowSet();

@@ -4,6 +4,7 @@
 #include "FrameDecoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -211,7 +212,9 @@ bool DataLog::Start(const QString& FileName, const LogChoice& Choice, int MaxMul
         Fail(QStringLiteral("Cannot write to"));
         std::fclose(FLogFile);
         FLogFile = nullptr;
-        QFile::remove(FileName); // no log runs, so no half-made file is left behind
+        // No log runs, so no half-made file is left behind; a device (/dev/full) is never removed.
+        if (QFileInfo(FileName).isFile())
+            QFile::remove(FileName);
         return false;
     }
     m_rows = 0;

@@ -302,6 +302,20 @@ TEST(FrameDecoder, ShortFramesReadOnlyTheBlocksThatFit)
     EXPECT_FALSE(res.XYDecoded || res.PMDecoded || res.ProxDecoded || res.CSDecoded);
 }
 
+// An events log writes one row per frame that reports an event: a frame without the blocks that report one
+// must not repeat the last frame's.
+TEST(FrameDecoder, EventFlagsAreTheFramesOwn)
+{
+    const Streamed s = everyBlock();
+    const Frame full = encode(richContent(5), s);
+    FrameDecoder d;
+    d.DecodeFrame(full.data(), full.size, s.snapshot, false, true);
+    EXPECT_TRUE(d.FXYEvent && d.FProxEvent && d.FTouchEvent && d.FSnapEvent);
+    const Frame empty = cut(full, 3);
+    d.DecodeFrame(empty.data(), empty.size, s.snapshot, false, true);
+    EXPECT_FALSE(d.FXYEvent || d.FProxEvent || d.FTouchEvent || d.FSnapEvent);
+}
+
 TEST(FrameDecoder, EventReportsDecodeTheBlocksWithinTheirSixtyFourBytes)
 {
     TStreamRequests pm;

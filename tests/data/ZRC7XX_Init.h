@@ -1,0 +1,72 @@
+/* This file contains the required settings for the ZRC7XX, for a specific hardware setup
+This can be exported from the ZRC7XX GUI, or modified here.  It is used in the
+ZRC7XX_Setup() function to configure the on-chip parameters of the device. */
+
+#define PRODUCT_NUMBER			40
+#define PROJECT_NUMBER			0
+#define VERSION_NUMBER			56
+
+#define CONTROLSETTINGS0_VAL	0x00
+#define CONTROLSETTINGS1_VAL	0x00
+
+#define PROXTHRESHOLD_VAL		10
+#define TOUCHMULTIPLIER_VAL		5
+#define TOUCHSHIFTER_VAL		7
+#define PMPROXTHRESHOLD_VAL		10
+#define SNAPTHRESHOLD_VAL		100
+#define PROXTHRESHOLD2_VAL		10
+#define TOUCHMULTIPLIER2_VAL	5
+#define TOUCHSHIFTER2_VAL		7
+
+#define ATITARGET_VAL			600
+#define ATIC_VAL				0
+#define ATITARGET2_VAL			600
+#define ATIC2_VAL				0
+
+#define FILTERSETTINGS0_VAL		0x00
+#define TOUCHDAMPING_VAL		128
+#define HOVERDAMPING_VAL		38
+#define PMCOUNTDAMPING_VAL		16
+#define LPPMCOUNTDAMPING_VAL	128
+#define NMCOUNTDAMPING_VAL		3
+
+#define RESEEDTIME_VAL			80
+#define COMMSTIMEOUT_VAL		100
+#define MODETIME_VAL			8
+#define LPTIME_VAL				8
+#define SLEEPTIME_VAL			3
+
+#define TOTALRXS_VAL			10
+#define TOTALTXS_VAL			15
+#define TRACKPADRXS_VAL			10
+#define TRACKPADTXS_VAL			15
+#define PMSETUP0_VAL			0x40
+#define TXHIGH_VAL				0x7F
+#define TXLOW_VAL				0xFF
+
+#define PROXSETTINGS0_VAL		0x24
+#define PROXSETTINGS1_VAL		0x72
+#define PROXSETTINGS2_VAL		0x15
+#define PROXSETTINGS3_VAL		0x43
+
+#define ACTIVECHANNELS0_VAL		0x3FF
+#define ACTIVECHANNELS1_VAL		0x3FF
+#define ACTIVECHANNELS2_VAL		0x3FF
+#define ACTIVECHANNELS3_VAL		0x3FF
+#define ACTIVECHANNELS4_VAL		0x3FF
+#define ACTIVECHANNELS5_VAL		0x3FF
+#define ACTIVECHANNELS6_VAL		0x3FF
+#define ACTIVECHANNELS7_VAL		0x3FF
+#define ACTIVECHANNELS8_VAL		0x3FF
+#define ACTIVECHANNELS9_VAL		0x3FF
+#define ACTIVECHANNELS10_VAL	0x3FF
+#define ACTIVECHANNELS11_VAL	0x3FF
+#define ACTIVECHANNELS12_VAL	0x3FF
+#define ACTIVECHANNELS13_VAL	0x3FF
+#define ACTIVECHANNELS14_VAL	0x3FF
+
+#define PROXDB_VAL				0x44
+#define TOUCHSNAPDB_VAL			0x44
+
+#define PMATITARGET_VAL			500
+#define PMATIC_VAL				0

@@ -25,6 +25,8 @@ void TZRC774MainForm::LogDataButtonClick(QObject*)
         LogDataButton->setText(QStringLiteral("Start Log"));
         LogTypeCombo->setEnabled(true);
         MessageBox->KvrAddItem(QStringLiteral("Data log stopped"), TKvrItemType::aInfo);
+        if (LogForm != nullptr)
+            LogForm->LogStopped(); // also when the stop came from the window closing
         return;
     }
     if (LogForm == nullptr)

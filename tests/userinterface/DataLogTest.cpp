@@ -5,11 +5,11 @@
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
 #include "support/ChipRig.h"
+#include "support/GoldenFile.h"
 #include "support/QtPrinters.h"
 #include "windows/ChannelSetupUnit.h"
 #include "windows/LogUnit.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -230,26 +230,6 @@ private:
     int m_tick = 0;
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A file of tests/data: the bytes must match; on a difference the bytes made are left beside the test's
-// build for a look.
-void expectGolden(const QByteArray& made, const char* name)
-{
-    const QString golden = QStringLiteral(KELVRA_TEST_DATA "/") + QString::fromLatin1(name);
-    const QByteArray want = readAll(golden);
-    if (made != want) {
-        QFile out(QDir::current().filePath(QString::fromLatin1(name) + QStringLiteral(".made")));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(made);
-        ADD_FAILURE() << name << " differs from the golden file; made: " << out.fileName().toStdString();
-    }
-}
-
 TEST(DataLogWindow, EveryColumnOfAStreamedLog)
 {
     LogRig r;
@@ -277,7 +257,7 @@ TEST(DataLogWindow, EveryColumnOfAStreamedLog)
     EXPECT_TRUE(r.log.ChChecks[37]->isEnabled());
     EXPECT_TRUE(r.takeLines().contains("Data log stopped"));
     // The dialog's name had no extension: the log took the default one.
-    expectGolden(readAll(r.path("stream.txt")), "datalog-every-column.txt");
+    ExpectGoldenFile(ReadFileBytes(r.path("stream.txt")), "datalog-every-column.txt");
     // Frames after the stop write nothing.
     ASSERT_TRUE(r.streamFrames(2));
     EXPECT_EQ(r.main.Log.Rows(), 7);
@@ -388,6 +368,20 @@ TEST(DataLogWindow, EventsAndSamplesFromTheStream)
     ASSERT_TRUE(r.streamFrames(10));
     EXPECT_EQ(r.main.Log.Rows(), 3);
     r.log.LogDataButtonClick(r.log.LogDataButton);
+}
+
+TEST(DataLogWindow, ClosingTheMainWindowStopsTheLog)
+{
+    LogRig r;
+    r.rig.dialogs.fileAnswers << r.path("closing.txt");
+    r.log.LogDataButtonClick(r.log.LogDataButton);
+    ASSERT_TRUE(r.main.DoLog());
+    ASSERT_TRUE(r.streamFrames(2));
+    r.main.FormClose(&r.main);
+    EXPECT_FALSE(r.main.DoLog());
+    EXPECT_EQ(r.main.Log.FLogFile, nullptr);
+    EXPECT_EQ(r.log.LogDataButton->text(), "Start Log");
+    EXPECT_EQ(ReadFileBytes(r.path("closing.txt")).count('\n'), 3);
 }
 
 TEST(DataLogWindow, RowColumnAndActiveChannelBoxes)

@@ -2,6 +2,7 @@
 #include "HeaderExport.h"
 #include "MainUnit.h"
 #include "support/ChipRig.h"
+#include "support/GoldenFile.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -11,12 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QList<QByteArray> linesOf(const QByteArray& file)
 {
@@ -73,14 +68,7 @@ TEST(HeaderExportWindow, AFreshlyIdentifiedChipWithDefaults)
     r.main.ExportH->trigger();
     EXPECT_EQ(r.takeLines(), QStringList({"H file exported successfully"}));
     // The default extension was added to a name without one.
-    const QByteArray made = readAll(path + QStringLiteral(".h"));
-    const QByteArray want = readAll(QStringLiteral(KELVRA_TEST_DATA "/ZRC7XX_Init.h"));
-    if (made != want) {
-        QFile out(QDir::current().filePath(QStringLiteral("ZRC7XX_Init.h.made")));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(made);
-        ADD_FAILURE() << "the exported header differs from the golden file; made: " << out.fileName().toStdString();
-    }
+    ExpectGoldenFile(ReadFileBytes(path + QStringLiteral(".h")), "ZRC7XX_Init.h");
 }
 
 TEST(HeaderExportWindow, RefusalsAndFailures)

@@ -186,9 +186,9 @@ void TZRC774MainForm::FormCreate(QObject*)
     FDrawBlackPNG = LoadPngResource(QStringLiteral("DrawBlack"));
     FDrawOrangePNG = LoadPngResource(QStringLiteral("DrawOrange"));
     FDrawHoverPNG = LoadPngResource(QStringLiteral("DrawHover"));
-    WheelNone = LoadPngResource(QStringLiteral("WheelNone"));
-    WheelProx = LoadPngResource(QStringLiteral("WheelProx"));
-    WheelTouch = LoadPngResource(QStringLiteral("WheelTouch"));
+    Demos.WheelNone = LoadPngResource(QStringLiteral("WheelNone"));
+    Demos.WheelProx = LoadPngResource(QStringLiteral("WheelProx"));
+    Demos.WheelTouch = LoadPngResource(QStringLiteral("WheelTouch"));
     // 8. The two pictures of the proximity-mode image are scaled once; a frame only picks one.
     const auto proxModePicture = [this](const QImage& png) {
         QImage picture(ProxModeImage->size(), QImage::Format_RGB32);

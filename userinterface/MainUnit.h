@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChipRegisters.h"
+#include "ColourWheelDemo.h"
 #include "DataLog.h"
 #include "DongleAcceptance.h"
 #include "RegisterTexts.h"
@@ -212,10 +213,6 @@ public:
     void LoadSettingsCheckClick(QObject* Sender);
     void LoadSettingsButtonClick(QObject* Sender); // applies FSettingsFile; an early end sets FSettingsError
     void LoadDefaultSetup(); // the chip's default settings into every setting control; sends nothing
-    // ---- Frame, display and timer steps that later operations fill in (MainPendingSteps.cpp) ----
-    void Demo12KeyUpdateKeys();                    // the 12-key window's UpdateKeys
-    bool ColourWheelStep();                        // the colour wheel; false ends the display update
-    void LoadWheelButtons(int Tx, int Rx);         // the colour wheel's button of channel (Tx, Rx)
 
     // ---- Scope and bar graph (MainScope.cpp) ----
     // The scope's trace points and the bar graph's bars of this frame, after the display update.
@@ -248,6 +245,12 @@ public:
     void GestureStep(bool TouchPresent); // the frame handler's gesture step, while mouse control is on
     void MouseControlMove();             // the PC pointer after the display update
     void RemoteKeys();                   // arrow and Enter keys from the five key channels
+
+    // ---- Demos (MainDemos.cpp) ----
+    DemoState Demos;                        // RGBY, ButtonRes, the wheel buttons' pictures
+    void Demo12KeyUpdateKeys();             // the 12-key window's UpdateKeys
+    bool ColourWheelStep();                 // the colour wheel; false ends the display update
+    void LoadWheelButtons(int Tx, int Rx);  // the colour wheel's button of channel (Tx, Rx)
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();
@@ -330,9 +333,6 @@ public:
     QImage GridBitmap;
     QImage XYDrawBitmap;
     QImage TestBitmap;
-    QImage WheelNone;
-    QImage WheelProx;
-    QImage WheelTouch;
     std::array<QLabel*, 15> TxLabels{};
     std::array<QLabel*, 10> RxLabels{};
     std::array<std::array<QRect, 10>, 15> MatrixRect{}; // cell (Tx, Rx) within GridBitmap

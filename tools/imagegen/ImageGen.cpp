@@ -1,5 +1,8 @@
-// Draws the program's own PNG images (cell states, indicators, wheel buttons, marks, knob frames, arrows, logo).
+// Draws the program's own PNG images (cell states, indicators, wheel buttons, marks, knob frames, arrows, logo,
+// the keypad, the wheel demo's side bars and the demo buttons).
 // Run once by hand; its output is kept in resources/images. Usage: ImageGen <output folder>
+#include <QConicalGradient>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -200,6 +203,122 @@ QImage logo()
     return image;
 }
 
+// The 12-key board: a dark slab with twelve key caps where the keypad window lays its key outlines
+// (drawn at the 1130 x 621 size those places are given in).
+QImage keypad()
+{
+    QImage image = canvas(1130, 621);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient slab(0, 0, 0, 621);
+    slab.setColorAt(0, QColor(0x3A, 0x40, 0x48));
+    slab.setColorAt(1, QColor(0x22, 0x26, 0x2C));
+    p.setBrush(slab);
+    p.setPen(QPen(QColor(0x10, 0x12, 0x14), 4));
+    p.drawRoundedRect(QRectF(2, 2, 1126, 617), 30, 30);
+    const int lefts[3] = {185, 472, 755};
+    const int tops[4] = {70, 199, 330, 464};
+    const char* labels[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "DEL", "0", "CLR"};
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(40);
+    font.setBold(true);
+    p.setFont(font);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const QRectF key(lefts[c], tops[r], 195, 76);
+            QLinearGradient cap(key.topLeft(), key.bottomLeft());
+            cap.setColorAt(0, QColor(0xF2, 0xF2, 0xF2));
+            cap.setColorAt(1, QColor(0xC4, 0xC8, 0xCC));
+            p.setBrush(cap);
+            p.setPen(QPen(QColor(0x80, 0x84, 0x88), 2));
+            p.drawRoundedRect(key.adjusted(10, 8, -10, -8), 14, 14);
+            p.setPen(QColor(0x30, 0x34, 0x38));
+            p.drawText(key, Qt::AlignCenter, QString::fromLatin1(labels[3 * r + c]));
+        }
+    return image;
+}
+
+// A side bar of the wheel demo: a vertical strip from the top colour to the bottom one.
+QImage sideBar(const QColor& top, const QColor& bottom)
+{
+    QImage image = canvas(24, 320);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, 320);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(image.rect(), g);
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawRect(0, 0, 23, 319);
+    return image;
+}
+
+// The demo buttons' pictures, 40 x 40.
+QImage demoIcon(int which)
+{
+    QImage image = canvas(40, 40);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x30, 0x38, 0x44);
+    const QColor pad(0xB8, 0xC4, 0xD0);
+    switch (which) {
+    case 0: { // wheel
+        QConicalGradient hue(20, 20, 0);
+        for (int i = 0; i <= 6; ++i)
+            hue.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 255, 255));
+        p.setBrush(hue);
+        p.setPen(QPen(ink, 1.5));
+        p.drawEllipse(QRectF(3, 3, 34, 34));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(13, 13, 14, 14));
+        break;
+    }
+    case 1: // trackpad
+    case 5: { // slim trackpad
+        const QRectF r = which == 1 ? QRectF(4, 7, 32, 26) : QRectF(2, 13, 36, 14);
+        p.setBrush(pad);
+        p.setPen(QPen(ink, 1.5));
+        p.drawRoundedRect(r, 4, 4);
+        p.setBrush(QColor(0xE0, 0x40, 0x30));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(r.center() + QPointF(4, -1), 4, 4);
+        break;
+    }
+    case 2: // 12 keys
+        p.setBrush(pad);
+        p.setPen(QPen(ink, 1));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                p.drawRoundedRect(QRectF(6 + 10 * c, 2 + 9.2 * r, 8, 7.4), 1.5, 1.5);
+        break;
+    case 3: { // pad with pointer
+        p.setBrush(pad);
+        p.setPen(QPen(ink, 1.5));
+        p.drawRoundedRect(QRectF(3, 5, 30, 24), 4, 4);
+        QPainterPath arrow;
+        arrow.moveTo(22, 16);
+        arrow.lineTo(22, 37);
+        arrow.lineTo(27, 32);
+        arrow.lineTo(31, 39);
+        arrow.lineTo(34, 37);
+        arrow.lineTo(30, 31);
+        arrow.lineTo(37, 30);
+        arrow.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+        break;
+    }
+    default: { // mouse
+        p.setBrush(pad);
+        p.setPen(QPen(ink, 1.5));
+        p.drawRoundedRect(QRectF(10, 4, 20, 32), 10, 10);
+        p.drawLine(QPointF(20, 4), QPointF(20, 16));
+        p.drawLine(QPointF(10, 16), QPointF(30, 16));
+        break;
+    }
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,5 +361,12 @@ int main(int argc, char** argv)
     save(arrow(90), QStringLiteral("Arrow_Right"));
 
     save(logo(), QStringLiteral("Logo"));
+
+    save(keypad(), QStringLiteral("Keypad"));
+    save(sideBar(Qt::white, Qt::black), QStringLiteral("ValueBar"));
+    save(sideBar(QColor(0xE0, 0x20, 0x20), Qt::white), QStringLiteral("SaturationBar"));
+    const char* demos[6] = {"DemoWheel", "DemoTrackpad", "Demo12Key", "DemoPD69", "DemoMouse", "DemoSD69"};
+    for (int i = 0; i < 6; ++i)
+        save(demoIcon(i), QString::fromLatin1(demos[i]));
     return 0;
 }

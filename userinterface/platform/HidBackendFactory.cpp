@@ -3,8 +3,10 @@
 
 #include "devicelink/KelvraDevList.h"
 #include "devicelink/hid/HidapiBackend.h"
+#include "simulator/DemoTouchScripts.h"
 #include "simulator/SimulatedChip.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -33,7 +35,10 @@ SimulatorBackend::SimulatorBackend(hid::Dispatcher& dispatcher)
       m_backend(std::make_unique<hid::VirtualHidBackend>(m_bus, dispatcher))
 {
     // A chip with the moving-touch script behind it, streaming at a steady pace once the program starts it.
-    m_dongle->attachChip(std::make_shared<sim::SimulatedChip>());
+    // ZRC7XX_SIMULATOR_SCRIPT=wheel or keypad plays what the wheel or 12-key demo board would send.
+    auto chip = std::make_shared<sim::SimulatedChip>();
+    chip->setScript(sim::touchScriptNamed(qEnvironmentVariable("ZRC7XX_SIMULATOR_SCRIPT").toStdString()));
+    m_dongle->attachChip(chip);
     m_dongle->setPacing(simulatorReportRate());
     // Plugged before the first scan, like a dongle that was already there when the program started.
     m_dongle->plug();

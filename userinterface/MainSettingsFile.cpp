@@ -550,7 +550,11 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         if (failed())
             return;
     }
-    // 20. A failed write here is caught by the test after step 24.
+    // 20. A failed write here is caught by the test after step 24. The file's trackpad size is the one
+    // two-trackpad mode keeps: leaving the mode gives it back, not a size kept from before the load (which
+    // may not even fit the loaded totals).
+    ch.RemTx = v.TrackTxs;
+    ch.RemRx = v.TrackRxs;
     ch.TwoTrackpadCheck->setChecked(v.TwoTrack);
     // 21.
     StreamSetupForm->SetupStreaming();

@@ -595,3 +595,26 @@ TEST(SettingsFile, FailedSaveSaysSo)
     s.main.SaveSettingsButtonClick(nullptr);
     EXPECT_TRUE(s.takeLines().isEmpty());
 }
+
+// Leaving two-trackpad mode through a load gives back the file's trackpad size, not one kept from before.
+TEST(SettingsFile, TwoTrackpadModeKeepsTheFilesTrackpadSize)
+{
+    Settings s;
+    const QString fresh = s.save(QStringLiteral("fresh.ini"));
+    s.load(s.edited(fresh, QStringLiteral("two.ini"),
+                    {{"PM", "TwoTrack", "-1"}, {"Channels", "TrackTxs", "12"}, {"Channels", "TrackRxs", "8"}}));
+    EXPECT_EQ(s.takeLines().back(), kLoaded);
+    EXPECT_EQ(std::pair(s.main.FTrackTxs, s.main.FTrackRxs), std::pair(15, 10));
+    EXPECT_EQ(std::pair(s.ch.RemTx, s.ch.RemRx), std::pair(12, 8));
+
+    s.load(s.edited(fresh, QStringLiteral("small.ini"),
+                    {{"Channels", "TotalTxs", "5"}, {"Channels", "TotalRxs", "5"}, {"Channels", "TrackTxs", "4"},
+                     {"Channels", "TrackRxs", "3"}}));
+    EXPECT_EQ(s.takeLines().back(), kLoaded);
+    EXPECT_FALSE(s.ch.TwoTrackpadCheck->isChecked());
+    EXPECT_EQ(std::vector<int>({s.main.FTotalTxs, s.main.FTotalRxs, s.main.FTrackTxs, s.main.FTrackRxs}),
+              std::vector<int>({5, 5, 4, 3}));
+    // Saved again, the file keeps that size.
+    const QString again = s.save(QStringLiteral("again.ini"));
+    EXPECT_EQ(IniFile(again).readString("Channels", "TrackTxs", {}), QStringLiteral("4"));
+}

@@ -101,6 +101,19 @@ struct Rig {
 
 } // namespace
 
+// The font library keeps its caches where the leak check cannot see them; those are not the program's leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+// The windows are made before the fuzzing starts, not inside the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    keptForTheRun<Rig>();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Rig& r = keptForTheRun<Rig>();
@@ -110,6 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
+    // The simulated dongle keeps every command for tests to look at, and the message list every line: a long
+    // run keeps neither.
+    r.dongle->clearCommands();
+    main.MessageBox->KvrClear();
     if (!main.FPowerOn)
         main.PowerButtonClick(main.PowerButton);
     main.FSettingsFile = r.file;

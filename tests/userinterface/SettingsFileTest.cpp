@@ -618,3 +618,32 @@ TEST(SettingsFile, TwoTrackpadModeKeepsTheFilesTrackpadSize)
     const QString again = s.save(QStringLiteral("again.ini"));
     EXPECT_EQ(IniFile(again).readString("Channels", "TrackTxs", {}), QStringLiteral("4"));
 }
+
+// "Load settings on start up": the file (LF line ends, a byte order mark) is applied at the first frame after
+// Start, once.
+TEST(SettingsFile, LoadOnStartAppliesAtTheFirstFrame)
+{
+    Settings s(false);
+    TZRC774MainForm& m = s.main;
+    const QString file = s.edited(s.save(QStringLiteral("start.ini")), QStringLiteral("start2.ini"), {{"Thrs", "Prox", "33"}});
+    {
+        // As a text editor may leave it: LF line ends and a byte order mark.
+        const QByteArray bytes = "\xEF\xBB\xBF" + ReadAll(file).replace("\r\n", "\n");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    s.rig.dialogs.fileAnswers << file;
+    m.SettingsFileButtonClick(m.SettingsFileButton);
+    ASSERT_TRUE(m.LoadSettingsCheck->isChecked());
+    m.StartButtonClick(m.StartButton);
+    s.takeLines();
+    ASSERT_TRUE(s.streamFrames(1));
+    EXPECT_EQ(s.takeLines().count(kLoaded), 1);
+    EXPECT_EQ(m.ProxThresholdLabeledEdit->text(), QStringLiteral("33"));
+    EXPECT_EQ(s.chip->registerBlock(0x11).at(0), 33);
+    ASSERT_TRUE(s.streamFrames(3));
+    EXPECT_EQ(s.takeLines().count(kLoaded), 0);
+    EXPECT_TRUE(m.IsStreaming());
+    EXPECT_TRUE(m.LoadSettingsButton->isEnabled());
+}

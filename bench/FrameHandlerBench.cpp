@@ -8,7 +8,6 @@
 #include "support/ManualDispatcher.h"
 #include "windows/XYDrawUnit.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -106,15 +105,3 @@ void BM_FrameHandlerXY(benchmark::State& state)
 
 BENCHMARK(BM_FrameHandler)->DenseRange(0, 3);
 BENCHMARK(BM_FrameHandlerXY)->DenseRange(0, 2);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int toolkitArgc = 1;
-    char* toolkitArgv[] = {argv[0], nullptr};
-    QApplication app(toolkitArgc, toolkitArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

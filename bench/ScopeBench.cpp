@@ -7,7 +7,6 @@
 #include "support/ManualDispatcher.h"
 #include "windows/ScopeUnit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 
 #include <benchmark/benchmark.h>
@@ -92,15 +91,3 @@ void BM_ScopeTick(benchmark::State& state)
 BENCHMARK(BM_FeedScopeChannels);
 BENCHMARK(BM_UpdateBarLabels);
 BENCHMARK(BM_ScopeTick)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int toolkitArgc = 1;
-    char* toolkitArgv[] = {argv[0], nullptr};
-    QApplication app(toolkitArgc, toolkitArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

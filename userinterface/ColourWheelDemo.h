@@ -4,9 +4,11 @@
 #include "GridCellRules.h"
 
 #include <QImage>
+#include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // a x b / c rounded to the nearest, halves away from zero; 0 when c is 0.
@@ -65,11 +67,14 @@ int KnobHue(std::int32_t RGBY);
 int WheelButtonIndex(int Tx, int Rx);
 
 // What the demos keep in the main window: the wheel's driving touch raw Y, its buttons' last acted-on states
-// and their pictures. Owned by the main window; GUI thread only.
+// and their pictures, and where the launchers find the demo settings files. Owned by the main window; GUI
+// thread only.
 struct DemoState {
     std::int32_t RGBY = 0;
     std::array<TRecourceStatus, 10> ButtonRes{};
     QImage WheelNone, WheelProx, WheelTouch;
+    QString Folder;                         // the demo settings files' folder; empty: the program's folder
+    std::function<void(int)> Pause;         // the launchers' waits (ms); empty: the GUI thread sleeps
 };
 
 // What the wheel step does with one entry of the frame's touch IDs: a hover point lifts the pen; the entry

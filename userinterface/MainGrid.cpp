@@ -1,5 +1,6 @@
 // The channel grid: cell states and numbers per frame, painted off-screen and shown by the processing timer.
 #include "MainUnit.h"
+#include "MainDemos.h"
 
 #include "platform/ImageResources.h"
 #include "windows/ScopeUnit.h"
@@ -198,7 +199,7 @@ void TZRC774MainForm::UpdateDisplay()
         Demo12KeyUpdateKeys();
     }
     // 5.
-    if (FDoRGB && !SnapFilter.FSupressXY && !ColourWheelStep())
+    if (FDoRGB && !SnapFilter.FSupressXY && !ColourWheelStep(*this))
         return;
     // 6.
     if (FDoXYDraw && !SnapFilter.FSupressXY)

@@ -1,5 +1,6 @@
 // The main window's lifecycle: creation, activation with the window settings file, resize, close, destruction.
 #include "MainUnit.h"
+#include "MainDemos.h"
 
 #include "MainSettingsFile.h"
 #include "SidePanel.h"
@@ -73,6 +74,7 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     connect(BarButton, &QPushButton::clicked, this, [this] { BarButtonClick(BarButton); });
     connect(DeltaCheck, &QCheckBox::toggled, this, [this] { DeltaCheckClick(DeltaCheck); });
     connect(XYDrawButton, &QPushButton::clicked, this, [this] { XYDrawButtonClick(XYDrawButton); });
+    ConnectDemoButtons(*this);
     ConnectEngineering();
     connect(MouseCtrlButton, &QPushButton::clicked, this, [this] { MouseCtrlButtonClick(MouseCtrlButton); });
     ConnectSettingsFile(*this);
@@ -236,13 +238,11 @@ void TZRC774MainForm::FormCreate(QObject*)
     GridBitmap = QImage(GridImage->size(), QImage::Format_RGB32);
     GridBitmap.fill(ColorFromBGR(0xF0F0F0));
     XYDrawBitmap = QImage();
-    TestBitmap = QImage();
     // 13. FDisBMP gets its picture at the first resize; until then the cells stay empty.
     for (int t = 0; t < 15; ++t)
         for (int r = 0; r < 10; ++r)
             LoadImage(GridPaint.FDisBMP, t, r, false);
     // 14.
-    FSettingsWidth = CategoryPanelGroup2->width();
     GridImage->showImage(&GridBitmap);
     // 15.
     FLoadingSettings = false;

@@ -246,11 +246,14 @@ public:
     void MouseControlMove();             // the PC pointer after the display update
     void RemoteKeys();                   // arrow and Enter keys from the five key channels
 
-    // ---- Demos (MainDemos.cpp) ----
+    // ---- Demos (MainDemos.cpp): each launcher loads its settings file beside the program first ----
     DemoState Demos;                        // RGBY, ButtonRes, the wheel buttons' pictures
-    void Demo12KeyUpdateKeys();             // the 12-key window's UpdateKeys
-    bool ColourWheelStep();                 // the colour wheel; false ends the display update
     void LoadWheelButtons(int Tx, int Rx);  // the colour wheel's button of channel (Tx, Rx)
+    void WheelButtonClick(QObject* Sender);
+    void TrackpadButtonClick(QObject* Sender);
+    void Demo12KeyButtonClick(QObject* Sender);
+    void PD69DemoButtonClick(QObject* Sender);
+    void SD69DemoButtonClick(QObject* Sender);
 
     // The maker's web address, as the about box and the firmware warnings show it.
     static QString MakerSite();
@@ -332,7 +335,6 @@ public:
     // ---- Public images, bitmaps and label arrays ----
     QImage GridBitmap;
     QImage XYDrawBitmap;
-    QImage TestBitmap;
     std::array<QLabel*, 15> TxLabels{};
     std::array<QLabel*, 10> RxLabels{};
     std::array<std::array<QRect, 10>, 15> MatrixRect{}; // cell (Tx, Rx) within GridBitmap
@@ -419,7 +421,6 @@ public:
 
     // ---- Images and bitmaps of the touch indicators ----
     QImage FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG;
-    std::int32_t FSettingsWidth = 0;
 
 signals:
     // The window has closed: the program ends.

@@ -1,5 +1,6 @@
 // The main window's XY drawing: the per-frame step, the screen copy and the "XY Draw" button.
 #include "MainUnit.h"
+#include "MainDemos.h"
 
 #include "windows/XYDrawUnit.h"
 

@@ -1,6 +1,7 @@
 // Tests of the main window's lifecycle: the window settings file at activation and close, the resize rules
 // and grid geometry, the messages panel, and what closing and destruction send to the dongle.
 #include "MainUnit.h"
+#include "SidePanel.h"
 #include "WindowPlacement.h"
 #include "devicelink/KelvraDesktop.h"
 #include "platform/IniFile.h"
@@ -196,7 +197,7 @@ TEST(MainWindowResize, LaysOutTheGridAndPaintsItsCells)
     EXPECT_EQ(main.ContainerPanel->geometry().right() + 1, main.SpeedButton1->x() - 8);
     EXPECT_EQ(main.SpeedButton1->geometry().right() + 1, main.centralWidget()->width());
     EXPECT_EQ(main.CategoryPanelGroup2->x(),
-              main.ContainerPanel->geometry().right() + 1 - main.FSettingsWidth);
+              main.ContainerPanel->geometry().right() + 1 - main.FSidePanel->SettingsWidth());
     EXPECT_EQ(main.GridBitmap.size(), main.GridImage->size());
 
     const QSize cell = TZRC774MainForm::GridCellSize(main.GridImage->size());

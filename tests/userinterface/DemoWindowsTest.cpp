@@ -74,9 +74,12 @@ TEST(WheelDemo, TheHueFollowsTheFingerRoundTheWheel)
         EXPECT_EQ(RGBForm->Panel5->palette().color(QPalette::Window).rgb(), picker->selectedColor().rgb());
     }
     EXPECT_EQ(chip.main.Mouse.FFirstDownID, 1);
-    // The finger lifts: no driver any more.
+    // The finger lifts and touches the first colour button: no driver any more, the button acts.
     ASSERT_TRUE(chip.streamFrames(lap - 3 * lap / 4 + 1));
     EXPECT_EQ(chip.main.Mouse.FFirstDownID, -1);
+    EXPECT_EQ(chip.main.Demos.ButtonRes[0], rsTouch);
+    EXPECT_EQ(BGRFromColor(picker->selectedColor()), 0x008000u);
+    EXPECT_EQ(RGBForm->Buttons[0]->picture(), chip.main.Demos.WheelTouch);
 
     RGBForm->close();
     EXPECT_FALSE(chip.main.DoRGB());

@@ -44,60 +44,62 @@ struct Demos : ChipRig {
 
 } // namespace
 
-TEST(DemoLaunchers, EachDemoLoadsItsFileAndOpensItsWindows)
+struct LaunchCase {
+    const char* name;
+    void (TZRC774MainForm::*launch)(QObject*);
+    int totalTxs, totalRxs;
+    bool xy, wheel, keys, mouse; // windows showing afterwards
+    bool doXY, doRGB, do12Key;
+};
+
+const LaunchCase kLaunchCases[] = {
+    {"Trackpad", &TZRC774MainForm::TrackpadButtonClick, 15, 10, true, false, false, false, true, false, false},
+    {"Wheel", &TZRC774MainForm::WheelButtonClick, 12, 5, false, true, false, false, false, true, false},
+    {"Key12", &TZRC774MainForm::Demo12KeyButtonClick, 8, 6, true, false, true, false, true, false, true},
+    {"PD69", &TZRC774MainForm::PD69DemoButtonClick, 10, 7, true, false, false, true, true, false, false},
+    {"SD69", &TZRC774MainForm::SD69DemoButtonClick, 7, 10, true, false, false, false, true, false, false},
+};
+
+class DemoLaunch : public testing::TestWithParam<LaunchCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoLaunch, testing::ValuesIn(kLaunchCases),
+                         [](const testing::TestParamInfo<LaunchCase>& i) { return std::string(i.param.name); });
+
+TEST_P(DemoLaunch, LoadsItsFileAndOpensItsWindows)
 {
-    struct Case {
-        const char* name;
-        void (TZRC774MainForm::*launch)(QObject*);
-        int totalTxs, totalRxs;
-        bool xy, wheel, keys, mouse; // windows showing afterwards
-        bool doXY, doRGB, do12Key;
-        bool forcesATI;
-    };
-    const Case cases[] = {
-        {"Trackpad", &TZRC774MainForm::TrackpadButtonClick, 15, 10, true, false, false, false, true, false, false, false},
-        {"Wheel", &TZRC774MainForm::WheelButtonClick, 12, 5, false, true, false, false, false, true, false, false},
-        {"12 Key", &TZRC774MainForm::Demo12KeyButtonClick, 8, 6, true, false, true, false, true, false, true, true},
-        {"PD-69", &TZRC774MainForm::PD69DemoButtonClick, 10, 7, true, false, false, true, true, false, false, true},
-        {"SD-69", &TZRC774MainForm::SD69DemoButtonClick, 7, 10, true, false, false, false, true, false, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Demos d;
-        TZRC774MainForm& m = d.main;
-        // The other demos' windows are open, so that the ones this demo closes can be seen closing.
-        if (c.wheel || c.keys) {
-            m.FDoXYDraw = false;
-        } else {
-            RGBForm->show();
-            m.FDoRGB = true;
-        }
-        if (!c.keys && !c.mouse) {
-            Demo12KeyForm->show();
-            m.FDo12Key = true;
-        }
-        m.SettingsATICheck->setChecked(false);
-        (m.*c.launch)(nullptr);
-        EXPECT_TRUE(d.boxes().empty()) << (d.boxes().empty() ? std::string() : d.boxes().front().text.toStdString());
-        EXPECT_FALSE(m.FSettingsError);
-        EXPECT_EQ(m.FTotalTxs, c.totalTxs);
-        EXPECT_EQ(m.FTotalRxs, c.totalRxs);
-        EXPECT_TRUE(m.FIsStreaming);
-        EXPECT_EQ(m.FSettingsFile, QStringLiteral("/home/bench/my.ini"));
-        EXPECT_FALSE(m.SettingsATICheck->isChecked()); // a forcing demo puts it back
-        EXPECT_EQ(d.shown(XYDrawForm), c.xy);
-        EXPECT_EQ(d.shown(RGBForm), c.wheel);
-        EXPECT_EQ(d.shown(Demo12KeyForm), c.keys);
-        EXPECT_EQ(d.shown(MouseForm), c.mouse);
-        EXPECT_EQ(m.DoXYDraw(), c.doXY);
-        EXPECT_EQ(m.DoRGB(), c.doRGB);
-        EXPECT_EQ(m.Do12Key(), c.do12Key);
-        EXPECT_EQ(d.pauses, std::vector<int>{200});
-        if (c.launch == &TZRC774MainForm::SD69DemoButtonClick) {
-            EXPECT_EQ(XYDrawForm->frameGeometry().size(), QSize(870, 575));
-        }
-        EXPECT_TRUE(d.takeLines().contains(QStringLiteral("Settings loaded successfully")));
+    const LaunchCase& c = GetParam();
+    Demos d;
+    TZRC774MainForm& m = d.main;
+    // The other demos' windows are open, so that the ones this demo closes can be seen closing.
+    if (!c.wheel) {
+        RGBForm->show();
+        m.FDoRGB = true;
     }
+    if (!c.keys && !c.mouse) {
+        Demo12KeyForm->show();
+        m.FDo12Key = true;
+    }
+    m.SettingsATICheck->setChecked(false);
+    (m.*c.launch)(nullptr);
+    EXPECT_TRUE(d.boxes().empty()) << (d.boxes().empty() ? std::string() : d.boxes().front().text.toStdString());
+    EXPECT_FALSE(m.FSettingsError);
+    EXPECT_EQ(m.FTotalTxs, c.totalTxs);
+    EXPECT_EQ(m.FTotalRxs, c.totalRxs);
+    EXPECT_TRUE(m.FIsStreaming);
+    EXPECT_EQ(m.FSettingsFile, QStringLiteral("/home/bench/my.ini"));
+    EXPECT_FALSE(m.SettingsATICheck->isChecked()); // a forcing demo puts it back
+    EXPECT_EQ(d.shown(XYDrawForm), c.xy);
+    EXPECT_EQ(d.shown(RGBForm), c.wheel);
+    EXPECT_EQ(d.shown(Demo12KeyForm), c.keys);
+    EXPECT_EQ(d.shown(MouseForm), c.mouse);
+    EXPECT_EQ(m.DoXYDraw(), c.doXY);
+    EXPECT_EQ(m.DoRGB(), c.doRGB);
+    EXPECT_EQ(m.Do12Key(), c.do12Key);
+    EXPECT_EQ(d.pauses, std::vector<int>{200});
+    if (c.launch == &TZRC774MainForm::SD69DemoButtonClick) {
+        EXPECT_EQ(XYDrawForm->frameGeometry().size(), QSize(870, 575));
+    }
+    EXPECT_TRUE(d.takeLines().contains(QStringLiteral("Settings loaded successfully")));
 }
 
 TEST(DemoLaunchers, MissingFileFailedLoadAndNoDemoSettings)
@@ -167,4 +169,17 @@ TEST(DemoLaunchers, AShowingWindowIsNotLoadedAgainAndSD69ShrinksTheXYWindow)
     EXPECT_EQ(XYDrawForm->frameGeometry().size(), QSize(870, 575));
     EXPECT_FALSE(RGBForm->isVisible());
     EXPECT_FALSE(m.DoRGB());
+}
+
+TEST(DemoLaunchers, ADongleRefusingTheLoadOpensNoWindow)
+{
+    Demos d;
+    TZRC774MainForm& m = d.main;
+    d.failCommand(2, 0x000C);
+    m.WheelButtonClick(nullptr);
+    EXPECT_TRUE(m.FSettingsError);
+    EXPECT_FALSE(RGBForm->isVisible());
+    EXPECT_FALSE(m.DoRGB());
+    EXPECT_EQ(m.FSettingsFile, QStringLiteral("/home/bench/my.ini"));
+    EXPECT_TRUE(d.pauses.empty());
 }

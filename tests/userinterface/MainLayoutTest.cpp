@@ -3,6 +3,8 @@
 #include "support/QtPrinters.h"
 #include "support/WindowSetRig.h"
 
+#include <QAbstractButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,5 +34,29 @@ TEST(MainLayout, WholeGridFitsSmallWindowsAndGrowsWithHeight)
             EXPECT_GT(grid.height(), lastHeight);
         }
         lastHeight = grid.height();
+    }
+}
+
+TEST(MainLayout, LeftColumnControlsFitItsWidth)
+{
+    WindowSetRig rig;
+    rig.create();
+    TZRC774MainForm& m = *ZRC774MainForm;
+    m.show();
+    for (const QSize size : {QSize(1366, 740), QSize(1500, 950)}) {
+        m.resize(size);
+        ASSERT_TRUE(WindowSetRig::waitFor([&] { return m.size() == size; }));
+        QCoreApplication::processEvents();
+        QWidget* contents = m.CategoryPanelGroup1->widget();
+        const int visible = m.CategoryPanelGroup1->viewport()->width();
+        // Nothing may be wider than the column: there is no horizontal scroll bar to reach it.
+        EXPECT_LE(contents->minimumSizeHint().width(), visible) << size.width() << "x" << size.height();
+        for (QAbstractButton* button : contents->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(contents))
+                continue;
+            const QRect r(button->mapTo(contents, QPoint(0, 0)), button->size());
+            EXPECT_LE(r.right(), visible - 1) << button->objectName().toStdString() << " at " << size.width();
+            EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->objectName().toStdString();
+        }
     }
 }

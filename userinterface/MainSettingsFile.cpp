@@ -600,17 +600,19 @@ void TZRC774MainForm::LoadDefaultSetup()
         XYDraw.PrevPosY[static_cast<std::size_t>(i)] = -1;
     }
     // 6.
+    // The chip's defaults are the mirrors' initial values; only these bytes go back to them.
     RegisterMirrors& r = Registers;
-    r.ProxSettings0 = 0x24;
-    r.ProxSettings1 = 0x72;
-    r.ProxSettings2 = 0x15;
-    r.ProxSettings3 = 0x43;
-    r.ControlSettings0 = 0;
-    r.ControlSettings1 = 0;
-    r.FilterSettings0 = 0;
-    r.PMSetup0 = 0x40;
-    r.PMTxHigh = 0x7F;
-    r.PMTxLow = 0xFF;
+    const RegisterMirrors chip;
+    r.ProxSettings0 = chip.ProxSettings0;
+    r.ProxSettings1 = chip.ProxSettings1;
+    r.ProxSettings2 = chip.ProxSettings2;
+    r.ProxSettings3 = chip.ProxSettings3;
+    r.ControlSettings0 = chip.ControlSettings0;
+    r.ControlSettings1 = chip.ControlSettings1;
+    r.FilterSettings0 = chip.FilterSettings0;
+    r.PMSetup0 = chip.PMSetup0;
+    r.PMTxHigh = chip.PMTxHigh;
+    r.PMTxLow = chip.PMTxLow;
     // 7.
     EventModeCheckBox->setChecked(false);
     ClickENCheckBox->setChecked(false);

@@ -504,6 +504,18 @@ TEST(RegisterWrite, BlockWriterAndRegisterWriter)
     EXPECT_EQ(p.main.WriteDeviceData(2, *block), 0);
     EXPECT_EQ(*block, before);
     EXPECT_EQ(p.chip->registerBlock(0x23), (Bytes{0x7B}));
+    // A register-read transfer, whose reply carries the register's value where 0x99 was written: the
+    // dongle's write puts that reply into the buffer it is given, never into the caller's.
+    auto readBack = std::make_unique<TKvrByteArray>();
+    (*readBack)[0] = 0x30;
+    (*readBack)[1] = 0x23;
+    (*readBack)[2] = 0x99;
+    const TKvrByteArray sent = *readBack;
+    auto reply = std::make_unique<TKvrByteArray>(sent);
+    ASSERT_EQ(p.main.KelvraHidTool1->CommsWrite(3, *reply), 0);
+    ASSERT_EQ((*reply)[2], 0x7B) << "the reply differs from what was written";
+    EXPECT_EQ(p.main.WriteDeviceData(3, *readBack), 0);
+    EXPECT_EQ(*readBack, sent);
 
     EXPECT_TRUE(p.main.WriteRegisterChecked(0xEC, 0x05));
     EXPECT_EQ(p.chip->registerBlock(0xEC), (Bytes{0x05}));

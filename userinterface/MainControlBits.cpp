@@ -42,21 +42,15 @@ TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
         if (result == 0 || result == kCommandRefused)
             break;
     }
-    // The one-shot bits stay set after a failure: they go out with the next send.
-    if (result != 0) {
-        ReportWriteResult(result);
-        return ControlSend::Failed;
-    }
-    // 5.
-    ReportWriteResult(0);
-    if (Registers.FClickPress != StreamSetupForm->DoClick) {
+    ReportWriteResult(result);
+    if (result == 0 && Registers.FClickPress != StreamSetupForm->DoClick) {
         StreamSetupForm->DoClick = Registers.FClickPress;
         StreamSetupForm->SetupStreaming();
         RestartStreaming();
     }
-    // 6.
+    // Sent or not: after an error line the user presses again, and a later write carries only what changed.
     Registers.ControlSettings0 &= static_cast<std::uint8_t>(~kCS0OneShotBits);
-    return ControlSend::Sent;
+    return result == 0 ? ControlSend::Sent : ControlSend::Failed;
 }
 
 void TZRC774MainForm::ReseedButtonClick(QObject*)
@@ -107,10 +101,8 @@ void TZRC774MainForm::SendRedoATI()
         Registers.ControlSettings0 |= kCS0RedoATI;
         Registers.FRedoATI = false;
     }
-    const std::uint16_t result = WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control));
-    ReportWriteResult(result);
-    if (result == 0)
-        Registers.ControlSettings0 &= static_cast<std::uint8_t>(~kCS0OneShotBits);
+    ReportWriteResult(WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control)));
+    Registers.ControlSettings0 &= static_cast<std::uint8_t>(~kCS0OneShotBits);
 }
 
 void TZRC774MainForm::EventModeCheckBoxClick(QObject*)

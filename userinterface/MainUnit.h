@@ -179,7 +179,7 @@ public:
     void ProxSetDbComboBoxChange(QObject* Sender);
     void GPIOWriteButtonClick(QObject* Sender);
     void SendRedoATI();
-    // The control bytes, with up to 11 attempts while FDisSleep; the one-shot bits clear after a success.
+    // The control bytes, with up to 11 attempts while FDisSleep; the one-shot bits clear after the attempts.
     void ControlBitsButtonClick(QObject* Sender);
     void ReseedButtonClick(QObject* Sender);
     void PMReseedButtonClick(QObject* Sender);

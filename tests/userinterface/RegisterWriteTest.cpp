@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -115,7 +116,7 @@ TEST_P(EventModeWriteFailure, WhileStreaming)
     EXPECT_EQ(p.takeCommands(), c.commands);
     EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
     EXPECT_TRUE(p.main.FSettingsError);
-    EXPECT_TRUE(p.main.Registers.ControlSettings0 & kCS0Reseed) << "the one-shot bit waits for the next send";
+    EXPECT_FALSE(p.main.Registers.ControlSettings0 & kCS0Reseed) << "the error line asks for a new press";
     EXPECT_EQ(p.main.FIsStreaming, c.streaming);
     EXPECT_EQ(p.main.FPowerOn, c.streaming);
     if (c.streaming) {
@@ -165,6 +166,29 @@ TEST(RegisterWrite, WithThePowerOffNothingIsSent)
     EXPECT_EQ(rig.chip->registerBlock(0x10), (Bytes{0x42 | kCS0Reseed, 0x0E}));
     main.ReverseENCheckBox->setChecked(false);
     EXPECT_EQ(rig.chip->registerBlock(0x10), (Bytes{0x40, 0x06}));
+}
+
+// A one-shot press whose write fails shows the error; the next control write carries only what changed.
+TEST(RegisterWrite, OneShotBitsAreClearedAfterAFailedSend)
+{
+    const std::vector<std::tuple<const char*, std::function<void(TZRC774MainForm&)>, std::uint8_t>> cases = {
+        {"reseed", [](TZRC774MainForm& m) { m.ReseedButton->click(); }, kCS0Reseed},
+        {"PM reseed", [](TZRC774MainForm& m) { m.PMReseedButton->click(); }, kCS0PMReseed},
+        {"ack reset", [](TZRC774MainForm& m) { m.AckResetButton->click(); }, kCS0AckReset},
+        {"auto ATI", [](TZRC774MainForm& m) { m.RedoATIBtn->click(); }, kCS0RedoATI},
+    };
+    for (const auto& [name, press, bit] : cases) {
+        SCOPED_TRACE(name);
+        Panels p(false);
+        p.failCommand(0, kFault);
+        press(p.main);
+        EXPECT_EQ(p.takeWrites(), (std::vector<Bytes>{{0x10, bit, 0x00}}));
+        EXPECT_EQ(p.takeLines(), QStringList{text(kFault)});
+
+        p.main.ProxEventCheckBox->setChecked(false);
+        EXPECT_EQ(p.takeWrites(), (std::vector<Bytes>{{0x10, 0x00, 0x80}}));
+        EXPECT_EQ(p.takeLines(), QStringList{kSent});
+    }
 }
 
 struct PanelCase {

@@ -155,6 +155,8 @@ void TZRC774MainForm::EventModeCheckBoxClick(QObject*)
     });
     if (run.Code != 0 && run.Code != kCommandRefused)
         AddError(run.Code);
-    if (!left || run.Code != 0)
+    // Only a leave that did not happen is taken back: after a failed restart the chip, the dongle and the
+    // box are all out of event mode.
+    if (!left)
         takeBack();
 }

@@ -472,20 +472,21 @@ TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
     EXPECT_TRUE(p.main.FIsStreaming);
 }
 
-TEST(RegisterWrite, LeavingEventModeThatFailsKeepsTheBoxTicked)
+TEST(RegisterWrite, LeavingEventModeWithAFailingStepKeepsBoxWindowAndDongleAgreed)
 {
     struct Case {
         const char* step;
         int failAt;     // command number from the unticking, counted from 0
         Bytes commands;
         QStringList lines;
-        bool streaming; // still streaming; otherwise powered off
+        bool left;      // the chip and the dongle left event mode; otherwise both stay in it
     };
     const Case cases[] = {
-        {"stop", 0, {0x0D}, {text(kFault)}, true},
-        {"wake-up", 1, cat({{0x0D, 0x0F}, kDefaultStreamStart}), {text(kFault)}, true},
-        {"control write", 4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart}), {text(kFault)}, true},
-        {"restart", 6, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A, 0x14, 0x0D, 0x03}, {kSent, text(kFault)}, false},
+        {"stop", 0, {0x0D}, {text(kFault)}, false},
+        {"wake-up", 1, cat({{0x0D, 0x0F}, kDefaultStreamStart}), {text(kFault)}, false},
+        {"control write", 4, cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart}), {text(kFault)}, false},
+        // Only the restart failed: event mode is left all the same, and the chip is powered off.
+        {"restart", 6, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x1A, 0x14, 0x0D, 0x03}, {kSent, text(kFault)}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -497,13 +498,23 @@ TEST(RegisterWrite, LeavingEventModeThatFailsKeepsTheBoxTicked)
         p.main.EventModeCheckBox->setChecked(false);
         EXPECT_EQ(p.takeCommands(), c.commands);
         EXPECT_EQ(p.takeLines(), c.lines);
-        EXPECT_TRUE(p.main.EventModeCheckBox->isChecked());
-        EXPECT_TRUE(p.main.FEventMode);
-        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
-        EXPECT_EQ(p.main.FPowerOn, c.streaming);
-        if (c.streaming) {
+        EXPECT_EQ(p.main.EventModeCheckBox->isChecked(), !c.left);
+        EXPECT_EQ(p.main.FEventMode, !c.left);
+        EXPECT_EQ(p.rig.dongle->eventMode(), !c.left);
+        EXPECT_EQ(p.main.FIsStreaming, !c.left);
+        EXPECT_EQ(p.main.FPowerOn, !c.left);
+        if (!c.left) {
             EXPECT_TRUE(p.streamFrames(2));
+            continue;
         }
+        // Powered on again, the next control write goes out plainly, without the event-mode bit.
+        p.main.PowerButtonClick(p.main.PowerButton);
+        p.takeCommands();
+        p.takeLines();
+        p.main.TouchEventCheckBox->setChecked(false);
+        EXPECT_EQ(p.takeCommands(), Bytes{0x0B});
+        EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x00, 0x40}));
+        EXPECT_EQ(p.takeLines(), QStringList{kSent});
     }
 
     // Entering event mode whose control write fails: the box goes back, the dongle leaves event mode.

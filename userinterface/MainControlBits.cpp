@@ -34,12 +34,14 @@ TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
     choice.PMProxEvent = PMProxEventCheckBox->isChecked();
     ApplyControlChoice(Registers, choice);
     Registers.FClickPress = choice.ClickEnable;
-    // 4. Disabling sleep may meet the chip asleep: it gets more tries, back to back.
+    // 4. Disabling sleep may meet the chip asleep: a write it did not take is tried again, back to back. A
+    // refused stop or wake-up, a failed restart or a chip that is off now ends the tries, with that step's line.
     const int attempts = FDisSleep ? 11 : 1;
     std::uint16_t result = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        result = WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control));
-        if (result == 0 || result == kCommandRefused)
+        const ChipCommandResult run = WriteDeviceDataStep(BuildBlock(Registers, MirroredBlock::Control));
+        result = run.Code;
+        if (result == 0 || run.FailedAt != ChipCommandStep::Command || !FPowerOn)
             break;
     }
     ReportWriteResult(result);

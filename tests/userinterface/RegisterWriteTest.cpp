@@ -441,6 +441,43 @@ TEST(RegisterWrite, SleepDisableWaitsForTheNextFrameAndTriesElevenTimes)
     EXPECT_TRUE(p.main.FSettingsError);
 }
 
+// In event mode each of the deferred write's attempts stops the stream, wakes the chip, writes and restarts:
+// only a failure of the write itself is tried again, and the line shown is the failing step's.
+TEST(RegisterWrite, SleepDisableInEventModeTriesAgainOnlyAfterAFailedWrite)
+{
+    const Bytes attempt = cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart});
+    struct Case {
+        const char* step;
+        int failAt; // command number from the frame, counted from 0
+        Bytes commands;
+        QStringList lines;
+        bool streaming; // still streaming; otherwise powered off
+    };
+    const Case cases[] = {
+        {"stop", 0, {0x0D}, {text(kFault)}, true},
+        {"wake-up", 1, cat({{0x0D, 0x0F}, kDefaultStreamStart}), {text(kFault)}, true},
+        {"write", 4, cat({attempt, attempt}), {kSent}, true},
+        {"restart", 5, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, {text(kFault)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Panels p(true);
+        p.main.EventModeCheckBox->setChecked(true);
+        p.main.SleepEnCheck->setChecked(true);
+        p.main.SleepEnCheck->setChecked(false);
+        ASSERT_TRUE(p.main.FDisSleep);
+        p.takeCommands();
+        p.takeLines();
+        p.failCommand(c.failAt, kFault);
+        ASSERT_TRUE(p.streamFrames(1));
+        EXPECT_EQ(p.takeCommands(), c.commands);
+        EXPECT_EQ(p.takeLines(), c.lines);
+        EXPECT_FALSE(p.main.FDisSleep);
+        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
+        EXPECT_EQ(p.main.FPowerOn, c.streaming);
+    }
+}
+
 TEST(RegisterWrite, EventModeOnAndOffWhileStreaming)
 {
     Panels p(true);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The report type, in the low half of a report's first byte, of a streamed frame (event reports pass).
+constexpr std::uint8_t kStreamedReportType = 0x0F;
+
 void SetFontColour(QLabel* label, std::uint32_t bgr)
 {
     QPalette p = label->palette();
@@ -35,6 +38,9 @@ void SetShown(QWidget* widget, bool shown)
 void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HIDToolID, const std::uint8_t* Data)
 {
     ++FFramesReceived;
+    // A stream left behind by a stop and power-off (the dongle may have refused the stop) is not the window's.
+    if (FStreamLeft && Size >= 1 && (Data[0] & 0x0F) == kStreamedReportType)
+        return;
     if (FInStreaming) {
         ++FFramesDropped;
         ZRC664Device1StreamingDataMissed(HIDToolID);
@@ -163,6 +169,8 @@ void TZRC774MainForm::ZRC664Device1StreamingError(std::uint16_t StreamingErrorCo
 
 void TZRC774MainForm::ZRC664Device1StreamingDataMissed(std::uint8_t)
 {
+    if (FStreamLeft)
+        return;
     ++FDataMissedEvents;
     if (!FEventMode)
         ShowIfHidden(DataMissLabel);

@@ -29,8 +29,10 @@ std::uint16_t TZRC774MainForm::SendLayoutAndStart(bool ShowLength)
     if (result != 0)
         return result;
     result = KelvraHidTool1->StartLongStreaming(setup.StreamBytes());
-    if (result == 0)
+    if (result == 0) {
         FStreamSnapshot = TakeFrameLayoutSnapshot(setup.Layout(), FTotalTxs, FTotalRxs, FMaxMultiTouches);
+        FStreamLeft = false;
+    }
     return result;
 }
 
@@ -258,7 +260,9 @@ void TZRC774MainForm::RestartStreaming()
 
 void TZRC774MainForm::StopAndPowerOff()
 {
-    // 1. Results not looked at.
+    // 1. Results not looked at. A dongle that refused the stop streams on, but the window shows no stream:
+    // its frames are dropped until a stream is started again (whose start stops it first).
+    FStreamLeft = true;
     ZRC664Device1->StopStreaming();
     ZRC664Device1->PowerOff();
     // 2.

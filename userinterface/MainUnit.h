@@ -95,6 +95,7 @@ public:
     // start, resume and restart. Frames are decoded with this, never with a layout recomputed since.
     FrameLayoutSnapshot FStreamSnapshot;
     QTimer* ProcessTimer = nullptr; // 25 ms; shows the off-screen bitmaps while streaming
+    bool FStreamLeft = false; // since StopAndPowerOff, until a stream starts: streamed frames are dropped
     bool FAckReset = false;
 
     // ---- Frame decoder (MainFrameDecoder.cpp) ----

@@ -72,6 +72,15 @@ void run(TZRC774MainForm& main, Action a)
     }
 }
 
+// The touch table as the last decoded frame left it.
+std::vector<int> touches(const TZRC774MainForm& main)
+{
+    std::vector<int> out;
+    for (const TXYInfoRec& t : main.Decoder.FXYInfo)
+        out.insert(out.end(), {t.X, t.Y, t.TS, t.ID});
+    return out;
+}
+
 const Bytes kStartCommands = {0x0D, 0x02, 0x13, 0x13, 0x01, 0x07, 0x06, 0x05, 0x0F, 0x11, 0x02, 0x12, 0x14, 0x15, 0x15, 0x15};
 const QStringList kStartLines = {"Version: 40  0  56  0  0  0", "ZRC774", "Device streaming started"};
 
@@ -327,6 +336,42 @@ TEST(StartPause, FramesKeepComingAfterAStopTheDongleRefusedAndTheNextStopWorks)
     EXPECT_EQ(chip.takeLines(), QStringList{"Device streaming paused"});
     expectShown(Shown::Paused);
     EXPECT_EQ(chip.rig.dongle->stepFrames(1), 0);
+}
+
+// The stop and power-off that ends a failed start or restart, met by a dongle that refuses its stop and
+// streams on: nothing of that stream reaches the window, and the next start begins afresh.
+TEST(StartPause, StopAndPowerOffLeavesNoStreamBehindWhenTheDongleRefusesTheStop)
+{
+    ChipRig chip;
+    TZRC774MainForm& main = *ZRC774MainForm;
+    main.StartButtonClick(main.StartButton);
+    ASSERT_TRUE(chip.streamFrames(2));
+    chip.takeCommands();
+    chip.takeLines();
+
+    chip.failCommand(0, 0x0D03);
+    main.StopAndPowerOff();
+    EXPECT_EQ(chip.takeCommands(), (Bytes{0x0D, 0x03}));
+    EXPECT_TRUE(chip.takeLines().isEmpty());
+    expectShown(Shown::Unpowered);
+    ASSERT_TRUE(chip.rig.dongle->stream().streaming) << "the dongle streams on";
+
+    const std::vector<int> xy = touches(main);
+    const auto counts = main.Decoder.FCurrentChs;
+    ASSERT_TRUE(chip.streamFrames(3));
+    EXPECT_EQ(touches(main), xy) << "no frame is decoded";
+    EXPECT_EQ(main.Decoder.FCurrentChs, counts);
+    EXPECT_EQ(main.FDataMissedEvents, 0);
+    EXPECT_TRUE(chip.takeCommands().empty());
+    EXPECT_TRUE(chip.takeLines().isEmpty());
+
+    main.StartButtonClick(main.StartButton);
+    EXPECT_EQ(chip.takeCommands(), kStartCommands);
+    EXPECT_EQ(chip.takeLines(), kStartLines);
+    EXPECT_TRUE(chip.rig.dialogs.records.empty());
+    expectShown(Shown::Streaming);
+    ASSERT_TRUE(chip.streamFrames(3));
+    EXPECT_NE(touches(main), xy) << "the new stream's frames are decoded";
 }
 
 TEST(StartPause, WindowSessionAcceptStartPauseResumeUnplug)

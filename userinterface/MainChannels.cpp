@@ -178,6 +178,9 @@ bool TZRC774MainForm::WritePCC()
 {
     if (ChannelSetupForm == nullptr)
         return false;
+    // Refused with the power off before an empty cell is given its 0: the grid stays as the user left it.
+    if (!FGuiUpdate && !CanSendCommand())
+        return false;
     // Checked before anything is sent: a value that does not fit a byte is never cut to one.
     CompensationRead read = ReadCompensationValues(ChannelSetupForm->GridText, FTotalTxs, FTotalRxs);
     ChannelSetupForm->ChannelGrid->update(); // empty cells now show 0

@@ -271,6 +271,21 @@ TEST(SettingsFile, BadValuesEndTheLoadBeforeAnyChipWrite)
         {"event mode", {{"Other", "EventMode", "x"}}, {}},
         {"two trackpads", {{"PM", "TwoTrack", "2x"}}, {}},
         {"charge mode", {{"Other", "ChargeMode", ""}}, {}},
+        // Values a register writer converts, refused by its own rule before the stream is stopped.
+        {"threshold not a number", {{"Thrs", "Prox", "abc"}}, QStringLiteral("[Thrs] Prox: \"abc\" is not a number")},
+        {"threshold above a byte", {{"Thrs", "Prox", "300"}},
+         QStringLiteral("[Thrs] Prox: \"300\" is out of range (0 to 255)")},
+        {"port not hexadecimal", {{"IO", "PortB", "ZZ"}},
+         QStringLiteral("[IO] PortB: \"ZZ\" is not a hexadecimal number")},
+        {"Tx enable not hexadecimal", {{"PM", "PM_TX", "XYZ"}},
+         QStringLiteral("[PM] PM_TX: \"XYZ\" is not a hexadecimal number")},
+        {"Tx enable above $7FFF", {{"PM", "PM_TX", "FFFF"}},
+         QStringLiteral("[PM] PM_TX: \"FFFF\" is out of range ($0 to $7FFF)")},
+        {"I2C timeout below 0", {{"Timing", "I2C", "-5"}},
+         QStringLiteral("[Timing] I2C: \"-5\" is out of range (0 to 255)")},
+        {"ATI target not a number", {{"ATI", "ATI_Target", "6x"}},
+         QStringLiteral("[ATI] ATI_Target: \"6x\" is not a number")},
+        {"damping not a number", {{"PTF", "Hover_Beta", "x"}}, QStringLiteral("[PTF] Hover_Beta: \"x\" is not a number")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +302,7 @@ TEST(SettingsFile, BadValuesEndTheLoadBeforeAnyChipWrite)
         EXPECT_TRUE(s.main.FSettingsError);
         EXPECT_FALSE(s.main.FLoadingSettings);
         EXPECT_TRUE(s.main.IsStreaming());
+        EXPECT_TRUE(s.chip->streaming());
         EXPECT_EQ(s.main.FTotalTxs, 15);
     }
     s.main.ProxThresholdLabeledEdit->setText(QStringLiteral("10"));

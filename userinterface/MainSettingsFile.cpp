@@ -244,6 +244,20 @@ QString SavedValue(TZRC774MainForm& M, const std::vector<Binding>& List, const S
     return {};
 }
 
+// The sync edge is taken from the file only when the file gives one of its two items: a file without it, or
+// with any other value, leaves the choice as it is and never ends a load.
+void PutSyncEdge(QWidget* Control, const IniFile& Ini)
+{
+    auto* group = qobject_cast<RadioGroup*>(Control);
+    const QString section = QStringLiteral("PHS");
+    const QString key = QStringLiteral("Sync_Edge");
+    if (group == nullptr || !Ini.valueExists(section, key))
+        return;
+    const std::optional<int> edge = textToInt(Ini.readString(section, key, QString()));
+    if (edge && (*edge == 0 || *edge == 1))
+        group->setItemIndex(*edge);
+}
+
 // The key of the file that a control holds, as "[Section] Key"; empty for a control that none holds.
 QString KeyOf(const std::vector<Binding>& List, const QWidget* Control)
 {
@@ -421,7 +435,12 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         const FlagGuard loading(FLoadingSettings);
         const std::vector<Binding> bindings = Bindings(*this);
         for (const SettingsName& name : SettingsFillOrder()) {
-            if (!PutValue(ControlOf(bindings, name.Section, name.Key), file, name.Section, name.Key)) {
+            QWidget* control = ControlOf(bindings, name.Section, name.Key);
+            if (name.Section == QLatin1String("PHS") && name.Key == QLatin1String("Sync_Edge")) {
+                PutSyncEdge(control, ini);
+                continue;
+            }
+            if (!PutValue(control, file, name.Section, name.Key)) {
                 loadError();
                 return;
             }

@@ -384,6 +384,14 @@ TEST(SettingsFile, ValuesTakenAsTheControlsTakeThem)
          [&] { EXPECT_TRUE(s.main.SlowMedProc->isChecked()); }},
         {"speed", {{"Proc", "Proc", "MF"}}, [&] { EXPECT_TRUE(s.main.MedFastProc->isChecked()); }},
         {"sync edge", {{"PHS", "Sync_Edge", "1"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        // Only 0 or 1 moves the sync edge; anything else, or no key, leaves the choice above.
+        {"no sync edge", {{"PHS", "Sync_Edge", nullptr}},
+         [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge not a number", {{"PHS", "Sync_Edge", "x"}},
+         [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge -1", {{"PHS", "Sync_Edge", "-1"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge 2", {{"PHS", "Sync_Edge", "2"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge 0", {{"PHS", "Sync_Edge", "0"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 0); }},
         {"list index outside its items", {{"DB", "TouchSet", "9"}},
          [&] { EXPECT_EQ(s.main.TouchSetDbComboBox->currentIndex(), -1); }},
         // The box follows the click option at every control-bytes write of the load.

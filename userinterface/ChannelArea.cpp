@@ -69,9 +69,9 @@ std::uint8_t PMSetupByte(std::uint8_t Old, const PMChoice& Choice)
     return byte;
 }
 
-FieldRead ReadPMTxMask(const QString& Text)
+FieldRead ReadPMTxMask(const QString& Field, const QString& Text)
 {
-    return ReadHexField(QStringLiteral("PM Tx Enable"), Text, 0x7FFF);
+    return ReadHexField(Field, Text, 0x7FFF);
 }
 
 std::array<std::uint16_t, 15> ActiveChannelWords(const ChannelTable<bool>& Disabled, int TotalTxs, int TotalRxs)
@@ -102,7 +102,7 @@ std::uint8_t TrackpadOptionsByte(bool SwopTx, bool TwoTrackpads)
     return static_cast<std::uint8_t>((SwopTx ? 0x02 : 0) | (TwoTrackpads ? 0x04 : 0));
 }
 
-CompensationRead ReadCompensationValues(ChannelTable<QString>& Texts, int TotalTxs, int TotalRxs)
+CompensationRead ReadCompensationValues(const QString& Field, ChannelTable<QString>& Texts, int TotalTxs, int TotalRxs)
 {
     const int txs = std::clamp(TotalTxs, 0, kChannelTxs);
     const int rxs = std::clamp(TotalRxs, 0, kChannelRxs);
@@ -113,7 +113,7 @@ CompensationRead ReadCompensationValues(ChannelTable<QString>& Texts, int TotalT
             QString& text = Texts[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
             if (text.isEmpty())
                 text = QStringLiteral("0");
-            FieldRead read = ReadDecimalField(QStringLiteral("Compensation Tx%1 Rx%2").arg(t).arg(r), text, 0, 255);
+            FieldRead read = ReadDecimalField(QStringLiteral("%1 Tx%2 Rx%3").arg(Field).arg(t).arg(r), text, 0, 255);
             if (!read.Value)
                 return {std::nullopt, read.Error};
             values.push_back(static_cast<std::uint8_t>(*read.Value));
@@ -121,7 +121,7 @@ CompensationRead ReadCompensationValues(ChannelTable<QString>& Texts, int TotalT
     return {std::move(values), QString()};
 }
 
-FieldRead ReadPMCompensation(const QString& Text)
+FieldRead ReadPMCompensation(const QString& Field, const QString& Text)
 {
-    return ReadDecimalField(QStringLiteral("Prox Mode ATI Compensation"), Text, 0, 255);
+    return ReadDecimalField(Field, Text, 0, 255);
 }

@@ -43,8 +43,8 @@ struct PMChoice {
 };
 // PMSetup0 rebuilt from the controls; bit 5 keeps its value.
 std::uint8_t PMSetupByte(std::uint8_t Old, const PMChoice& Choice);
-// The Tx enable mask of its hexadecimal text: 0 to $7FFF, or the error line naming the field.
-FieldRead ReadPMTxMask(const QString& Text);
+// The Tx enable mask of its hexadecimal text: 0 to $7FFF, or the error line naming the field Field.
+FieldRead ReadPMTxMask(const QString& Field, const QString& Text);
 
 // Per Tx row the active-channel word (high byte Rx8, Rx9 as bits 0, 1; low byte Rx0 to Rx7): a channel is
 // active when it lies outside the totals or is not disabled.
@@ -56,12 +56,13 @@ RegisterBlock ActiveChannelsBlock(const std::array<std::uint16_t, 15>& Words, in
 std::uint8_t TrackpadOptionsByte(bool SwopTx, bool TwoTrackpads);
 
 // The compensation values of the totals, channel (t, r) at t x TotalRxs + r. Empty texts become "0" in
-// Texts; a text that is not a number or is above 255 gives the error line naming its channel and no values.
+// Texts; a text that is not a number or is above 255 gives the error line naming Field and the channel
+// ("Field Tx0 Rx2") and no values.
 struct CompensationRead {
     std::optional<std::vector<std::uint8_t>> Values;
     QString Error;
 };
-CompensationRead ReadCompensationValues(ChannelTable<QString>& Texts, int TotalTxs, int TotalRxs);
+CompensationRead ReadCompensationValues(const QString& Field, ChannelTable<QString>& Texts, int TotalTxs, int TotalRxs);
 
-// The proximity-mode compensation: 0 to 255, or the error line naming the field.
-FieldRead ReadPMCompensation(const QString& Text);
+// The proximity-mode compensation: 0 to 255, or the error line naming the field Field.
+FieldRead ReadPMCompensation(const QString& Field, const QString& Text);

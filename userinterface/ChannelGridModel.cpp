@@ -227,13 +227,13 @@ void ChannelGridModel::SelectGridRect(bool Keep)
         }
 }
 
-std::optional<QPoint> ChannelGridModel::SelectedExtent() const
+std::optional<QPoint> ChannelGridModel::SelectedExtent(bool InsideTotals) const
 {
     int rxs = 0;
     int txs = 0;
     for (int t = 0; t < Chip.MaxTxs && t < kChannelTxs; ++t)
         for (int r = 0; r < Chip.MaxRxs && r < kChannelRxs; ++r)
-            if (At(GridSelect, t, r)) {
+            if (At(GridSelect, t, r) && (!InsideTotals || (t < Chip.TotalTxs && r < Chip.TotalRxs))) {
                 rxs = std::max(rxs, r + 1);
                 txs = std::max(txs, t + 1);
             }
@@ -245,7 +245,7 @@ std::optional<QPoint> ChannelGridModel::SelectedExtent() const
 std::optional<QPoint> ChannelGridModel::ApplyTotalArea()
 {
     LeaveAreaMode();
-    const std::optional<QPoint> totals = SelectedExtent();
+    const std::optional<QPoint> totals = SelectedExtent(false);
     if (!totals) {
         ClearGridSelect();
         return std::nullopt;
@@ -271,7 +271,9 @@ std::optional<QPoint> ChannelGridModel::ApplyTotalArea()
 std::optional<QPoint> ChannelGridModel::ApplyTrackpadArea()
 {
     LeaveAreaMode();
-    const std::optional<QPoint> size = SelectedExtent();
+    // Cells past the total area are disabled and never part of the trackpad; a disabled corner inside it
+    // does not shrink the trackpad.
+    const std::optional<QPoint> size = SelectedExtent(true);
     if (!size) {
         for (int t = 0; t < Chip.MaxTxs && t < kChannelTxs; ++t)
             for (int r = 0; r < Chip.MaxRxs && r < kChannelRxs; ++r)

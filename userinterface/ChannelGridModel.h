@@ -134,7 +134,8 @@ public:
 private:
     bool WithinLimits(int Tx, int Rx) const { return Tx < Chip.MaxTxs && Rx < Chip.MaxRxs; }
     // The extent of the selected cells within the limits as counts (X Rxs, Y Txs); nothing when none is.
-    std::optional<QPoint> SelectedExtent() const;
+    // InsideTotals: only the cells inside the total area count.
+    std::optional<QPoint> SelectedExtent(bool InsideTotals) const;
 };
 
 struct ChannelGridModel::Snapshot {

@@ -4,6 +4,7 @@
 #include "MainUnit.h"
 
 #include "ChannelArea.h"
+#include "PanelFields.h"
 #include "StreamSetupUnit.h"
 #include "windows/ChannelSetupUnit.h"
 
@@ -115,8 +116,8 @@ bool TZRC774MainForm::SetPMSettings()
 {
     if (FLoadingSettings || ChannelSetupForm == nullptr || !CanSendCommand())
         return false;
-    const TChannelSetupForm& channels = *ChannelSetupForm;
-    const auto mask = TakeField(ReadPMTxMask(channels.PMTxEnableEdit->text()));
+    TChannelSetupForm& channels = *ChannelSetupForm;
+    const auto mask = TakeField(PMTxMaskField(channels).read());
     if (!mask)
         return false;
     PMChoice choice;
@@ -178,8 +179,12 @@ bool TZRC774MainForm::WritePCC()
 {
     if (ChannelSetupForm == nullptr)
         return false;
+    // Refused with the power off before an empty cell is given its 0: the grid stays as the user left it.
+    if (!FGuiUpdate && !CanSendCommand())
+        return false;
     // Checked before anything is sent: a value that does not fit a byte is never cut to one.
-    CompensationRead read = ReadCompensationValues(ChannelSetupForm->GridText, FTotalTxs, FTotalRxs);
+    CompensationRead read =
+        ReadCompensationValues(QStringLiteral("Compensation"), ChannelSetupForm->GridText, FTotalTxs, FTotalRxs);
     ChannelSetupForm->ChannelGrid->update(); // empty cells now show 0
     if (!read.Values) {
         TakeField(FieldRead{std::nullopt, read.Error});
@@ -237,7 +242,7 @@ bool TZRC774MainForm::WritePMComp(int Value)
 {
     if (FLoadingSettings || !CanSendCommand())
         return false;
-    if (!TakeField(ReadPMCompensation(QString::number(Value))))
+    if (!TakeField(ReadPMCompensation(QStringLiteral("Prox Mode ATI Compensation"), QString::number(Value))))
         return false;
     RegisterBlock block(0x23);
     block.add8(static_cast<std::uint8_t>(Value));

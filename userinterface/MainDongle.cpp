@@ -271,6 +271,9 @@ void TZRC774MainForm::DeviceChange()
             VoltageCombo->setCurrentIndex(0);
             VoltageComboClick(VoltageCombo);
         }
+        // These dongles supply 3.3 V only: whatever this one answered, the list and every later set-up say so.
+        VoltageCombo->setCurrentIndex(0);
+        ZRC664Device1->SetDUTVoltage(TZRCDUTVoltage::v3_3V);
         VoltageCombo->setEnabled(false);
     } else {
         VoltageCombo->setEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "FlagGuard.h"
 #include "MainUnit.h"
+#include "PanelFields.h"
 #include "SettingsFileFormat.h"
 #include "StreamSetupUnit.h"
 #include "widgets/RadioGroup.h"
@@ -243,6 +244,57 @@ QString SavedValue(TZRC774MainForm& M, const std::vector<Binding>& List, const S
     return {};
 }
 
+// The sync edge is taken from the file only when the file gives one of its two items: a file without it, or
+// with any other value, leaves the choice as it is and never ends a load.
+void PutSyncEdge(QWidget* Control, const IniFile& Ini)
+{
+    auto* group = qobject_cast<RadioGroup*>(Control);
+    const QString section = QStringLiteral("PHS");
+    const QString key = QStringLiteral("Sync_Edge");
+    if (group == nullptr || !Ini.valueExists(section, key))
+        return;
+    const std::optional<int> edge = textToInt(Ini.readString(section, key, QString()));
+    if (edge && (*edge == 0 || *edge == 1))
+        group->setItemIndex(*edge);
+}
+
+// The key of the file that a control holds, as "[Section] Key"; empty for a control that none holds.
+QString KeyOf(const std::vector<Binding>& List, const QWidget* Control)
+{
+    for (const Binding& b : List)
+        if (b.Control == Control)
+            return QStringLiteral("[%1] %2").arg(QLatin1String(b.Section), QLatin1String(b.Key));
+    return {};
+}
+
+// Every text field that the writers of a load will convert, read by each writer's own rule; the error line
+// names the file's key and its value. StoredCompensation: the load writes the stored compensation values
+// (no new ATI), with the totals the file gives.
+std::optional<QString> ConvertedFieldError(TZRC774MainForm& M, const std::vector<Binding>& List,
+                                           bool StoredCompensation, int TotalTxs, int TotalRxs)
+{
+    TChannelSetupForm& ch = *ChannelSetupForm;
+    std::vector<PanelField> fields;
+    for (std::vector<PanelField> writer : {ThresholdFields(M), ATIFields(M), PMATIFields(M), DampingFields(M),
+                                           TimingFields(M), PortFields(M), std::vector<PanelField>{PMTxMaskField(ch)}})
+        fields.insert(fields.end(), writer.begin(), writer.end());
+    if (StoredCompensation)
+        fields.push_back(PMCompensationField(ch));
+    for (const PanelField& field : fields) {
+        const QString key = KeyOf(List, field.Control);
+        const FieldRead read = field.Read(key.isEmpty() ? field.Name : key);
+        if (!read.Value)
+            return read.Error;
+    }
+    if (StoredCompensation && ch.WriteCompButton->isEnabled()) {
+        ChannelTable<QString> texts = ch.GridText; // the writer gives an empty cell its 0, the check does not
+        const CompensationRead read = ReadCompensationValues(QStringLiteral("[Channels] Comp"), texts, TotalTxs, TotalRxs);
+        if (!read.Values)
+            return read.Error;
+    }
+    return std::nullopt;
+}
+
 // Steps 5 and 6 of a load: the seven channel tables, cell by cell. False at the first cell a list lacks or
 // a Boolean that does not convert; the cells before it stay filled.
 bool FillChannelTables(TChannelSetupForm& Ch, const SettingsReader& File)
@@ -383,7 +435,12 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         const FlagGuard loading(FLoadingSettings);
         const std::vector<Binding> bindings = Bindings(*this);
         for (const SettingsName& name : SettingsFillOrder()) {
-            if (!PutValue(ControlOf(bindings, name.Section, name.Key), file, name.Section, name.Key)) {
+            QWidget* control = ControlOf(bindings, name.Section, name.Key);
+            if (name.Section == QLatin1String("PHS") && name.Key == QLatin1String("Sync_Edge")) {
+                PutSyncEdge(control, ini);
+                continue;
+            }
+            if (!PutValue(control, file, name.Section, name.Key)) {
                 loadError();
                 return;
             }
@@ -438,6 +495,13 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
                                      PMLPCSBetaEdit};
         if (std::any_of(std::begin(required), std::end(required),
                         [](const QWidget* w) { return ControlValue(w).isEmpty(); })) {
+            loadError();
+            return;
+        }
+        // A value a writer would refuse half-way through the load is refused now, with nothing sent.
+        if (const auto error = ConvertedFieldError(*this, Bindings(*this), !SettingsATICheck->isChecked(), *totalTxs,
+                                                   *totalRxs)) {
+            MessageBox->KvrAddItem(*error, TKvrItemType::aError);
             loadError();
             return;
         }

@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 
 #include "FlagGuard.h"
+#include "PanelFields.h"
 #include "windows/ProxHWUnit.h"
 
 #include <QRegularExpressionValidator>
@@ -21,19 +22,6 @@ void SetTextIfChanged(QLabel* label, const QString& text)
 bool AnyEmpty(std::initializer_list<QString> texts)
 {
     return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.isEmpty(); });
-}
-
-// A spin edit's value: empty is its lowest value and a value outside its range is held to it, as the spin
-// edit itself does; text that is not a number is the field's error.
-FieldRead SpinValue(const TextSpinEdit* Spin, const QString& Field)
-{
-    if (Spin->text().trimmed().isEmpty())
-        return {Spin->minValue(), {}};
-    FieldRead read = ReadDecimalField(Field, Spin->text(), std::numeric_limits<long long>::min(),
-                                      std::numeric_limits<long long>::max());
-    if (read.Value)
-        read.Value = std::clamp<long long>(*read.Value, Spin->minValue(), Spin->maxValue());
-    return read;
 }
 
 } // namespace
@@ -111,28 +99,13 @@ void TZRC774MainForm::ThresholdsButtonClick(QObject*)
 {
     if (FLoadingSettings || !CanSendCommand())
         return;
-    struct Field {
-        QLineEdit* Edit;
-        const char* Name;
-        long long Max;
-    };
-    // In block order.
-    const std::array<Field, 8> fields = {{
-        {ProxThresholdLabeledEdit, "Trackpad Prox Threshold", 255},
-        {TouchThresholdMultEdit, "Trackpad Touch Multiplier", 255},
-        {TouchThresholdShifterEdit, "Trackpad Touch Shifter", 255},
-        {PMProxThresholdLabeledEdit, "ProxMode Prox Threshold", 255},
-        {ClickThresholdEdit, "Snap/Click Threshold", 65535},
-        {NTPProxThresholdLabeledEdit, "Non-Trackpad Prox Threshold", 255},
-        {NTPTouchThresholdMultEdit, "Non-Trackpad Touch Multiplier", 255},
-        {NTPTouchThresholdShifterEdit, "Non-Trackpad Touch Shifter", 255},
-    }};
-    if (std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.Edit->text().isEmpty(); }))
+    const std::vector<PanelField> fields = ThresholdFields(*this);
+    if (std::any_of(fields.begin(), fields.end(),
+                    [](const PanelField& f) { return static_cast<QLineEdit*>(f.Control)->text().isEmpty(); }))
         return;
     std::array<long long, 8> v{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::optional<long long> value =
-            TakeField(ReadDecimalField(QString::fromUtf8(fields[i].Name), fields[i].Edit->text(), 0, fields[i].Max));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::optional<long long> value = TakeField(fields[i].read());
         if (!value)
             return;
         v[i] = *value;
@@ -156,20 +129,16 @@ void TZRC774MainForm::ATITPButtonClick(QObject*)
     // The non-trackpad fields are not required: empty, they send their lowest value.
     if (AnyEmpty({TargetTrackPadEdit->text(), CSSizeEdit->text()}))
         return;
-    const auto target = TakeField(SpinValue(TargetTrackPadEdit, QStringLiteral("Trackpad ATI Target")));
-    if (!target)
-        return;
-    const auto c = TakeField(SpinValue(CSSizeEdit, QStringLiteral("Trackpad ATI C Value")));
-    if (!c)
-        return;
-    const auto ntTarget = TakeField(SpinValue(TargetNTPEdit, QStringLiteral("Non-Trackpad ATI Target")));
-    if (!ntTarget)
-        return;
-    const auto ntC = TakeField(SpinValue(NTPCSSizeEdit, QStringLiteral("Non-Trackpad ATI C Value")));
-    if (!ntC)
-        return;
-    ReportWriteResult(WriteDeviceData(BuildATIBlock(static_cast<std::uint16_t>(*target), static_cast<std::uint8_t>(*c),
-                                                    static_cast<std::uint16_t>(*ntTarget), static_cast<std::uint8_t>(*ntC))));
+    std::array<long long, 4> v{}; // target, C, non-trackpad target, non-trackpad C
+    const std::vector<PanelField> fields = ATIFields(*this);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::optional<long long> value = TakeField(fields[i].read());
+        if (!value)
+            return;
+        v[i] = *value;
+    }
+    ReportWriteResult(WriteDeviceData(BuildATIBlock(static_cast<std::uint16_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                                                    static_cast<std::uint16_t>(v[2]), static_cast<std::uint8_t>(v[3]))));
 }
 
 void TZRC774MainForm::PMATIButtonClick(QObject*)
@@ -178,10 +147,11 @@ void TZRC774MainForm::PMATIButtonClick(QObject*)
         return;
     if (AnyEmpty({TargetPMEdit->text(), PMCsSizeEdit->text()}))
         return;
-    const auto target = TakeField(SpinValue(TargetPMEdit, QStringLiteral("ProxMode ATI Target")));
+    const std::vector<PanelField> fields = PMATIFields(*this);
+    const auto target = TakeField(fields[0].read());
     if (!target)
         return;
-    const auto c = TakeField(SpinValue(PMCsSizeEdit, QStringLiteral("ProxMode ATI C Value")));
+    const auto c = TakeField(fields[1].read());
     if (!c)
         return;
     ReportWriteResult(WriteDeviceData(BuildPMATIBlock(static_cast<std::uint16_t>(*target), static_cast<std::uint8_t>(*c))));
@@ -203,36 +173,28 @@ void TZRC774MainForm::UpdateFilterSettingsButtonClick(QObject*)
     ApplyFilterChoice(Registers, choice);
 
     const FlagGuard correcting(FInFilterWrite);
-    struct Damping {
-        TextSpinEdit* Edit;
-        const char* Name;
-        std::int32_t RegisterMirrors::*Mirror;
-    };
-    const std::array<Damping, 4> dampings = {{
-        {XYBetaEdit, "Touch XY Damping", &RegisterMirrors::XYBeta},
-        {HoverBetaEdit, "Hover XY Damping", &RegisterMirrors::HoverBeta},
-        {PMCSBetaEdit, "PM Count Damping", &RegisterMirrors::PM_CS_Beta},
-        {PMLPCSBetaEdit, "PM LP Count Damping", &RegisterMirrors::PM_LP_CS_Beta},
-    }};
+    // The dampings in DampingFields' order; the count shift is its last field.
+    const std::array<std::int32_t RegisterMirrors::*, 4> mirrors = {&RegisterMirrors::XYBeta, &RegisterMirrors::HoverBeta,
+                                                                    &RegisterMirrors::PM_CS_Beta,
+                                                                    &RegisterMirrors::PM_LP_CS_Beta};
+    const std::vector<PanelField> fields = DampingFields(*this);
     std::array<long long, 4> values{};
-    for (std::size_t i = 0; i < dampings.size(); ++i) {
-        const Damping& d = dampings[i];
-        const auto value = TakeField(ReadDecimalField(QString::fromUtf8(d.Name), d.Edit->text(),
-                                                      std::numeric_limits<long long>::min(),
-                                                      std::numeric_limits<long long>::max()));
+    for (std::size_t i = 0; i < mirrors.size(); ++i) {
+        const auto value = TakeField(fields[i].read());
         if (!value)
             return;
         values[i] = std::clamp<long long>(*value, 0, 255);
+        auto* edit = static_cast<TextSpinEdit*>(fields[i].Control);
         if (*value < 0)
-            d.Edit->setText(QStringLiteral("00"));
+            edit->setText(QStringLiteral("00"));
         else if (*value > 255)
-            d.Edit->setText(QStringLiteral("255"));
+            edit->setText(QStringLiteral("255"));
     }
-    const auto shift = TakeField(SpinValue(BetashifterEdit, QStringLiteral("NM Count Damping")));
+    const auto shift = TakeField(fields[4].read());
     if (!shift)
         return;
-    for (std::size_t i = 0; i < dampings.size(); ++i)
-        Registers.*(dampings[i].Mirror) = static_cast<std::int32_t>(values[i]);
+    for (std::size_t i = 0; i < mirrors.size(); ++i)
+        Registers.*(mirrors[i]) = static_cast<std::int32_t>(values[i]);
     Registers.CSBETA = static_cast<std::int32_t>(*shift);
     ReportWriteResult(WriteDeviceData(BuildBlock(Registers, MirroredBlock::Filters)));
 }
@@ -255,28 +217,23 @@ void TZRC774MainForm::TimingSettingsButtonClick(QObject*)
 {
     if (FLoadingSettings || !CanSendCommand())
         return;
-    if (FilterHaltValueLabeledEdit->text().isEmpty())
-        FilterHaltValueLabeledEdit->setText(QStringLiteral("80"));
-    const auto halt = TakeField(ReadDecimalField(QStringLiteral("Reseed Time"), FilterHaltValueLabeledEdit->text(), 0, 255));
+    // An empty edit is sent as its default and a number cut to 255 as 255: the edit then shows what is sent.
+    const auto take = [this](const PanelField& field) -> std::optional<long long> {
+        const auto value = TakeField(field.read());
+        auto* edit = static_cast<QLineEdit*>(field.Control);
+        if (value && (edit->text().isEmpty() || DecimalNumber(edit->text()).value_or(0) > 255))
+            edit->setText(QString::number(*value));
+        return value;
+    };
+    const std::vector<PanelField> fields = TimingFields(*this); // reseed time, I2C timeout, mode timer
+    const auto halt = take(fields[0]);
     if (!halt)
         return;
     Registers.FilterHaltValue = static_cast<std::uint8_t>(*halt);
-
-    // Empty is the default; above 255 is cut to 255 in the edit; below 0 does not fit the register.
-    const auto byteOrCut = [this](QLineEdit* edit, const QString& field) -> std::optional<long long> {
-        if (edit->text().isEmpty())
-            edit->setText(QStringLiteral("10"));
-        const std::optional<long long> value = DecimalNumber(edit->text());
-        if (value && *value > 255) {
-            edit->setText(QStringLiteral("255"));
-            return 255;
-        }
-        return TakeField(ReadDecimalField(field, edit->text(), 0, 255));
-    };
-    const auto timeout = byteOrCut(TimeoutLengthLabeledEdit, QStringLiteral("I²C Timeout"));
+    const auto timeout = take(fields[1]);
     if (!timeout)
         return;
-    const auto mode = byteOrCut(ModeTimeLabeledEdit, QStringLiteral("Mode Timer"));
+    const auto mode = take(fields[2]);
     if (!mode)
         return;
     Registers.TimeoutLength = static_cast<std::uint8_t>(*timeout);
@@ -314,10 +271,11 @@ void TZRC774MainForm::GPIOWriteButtonClick(QObject*)
 {
     if (FLoadingSettings || !CanSendCommand())
         return;
-    const auto portB = TakeField(ReadHexField(QStringLiteral("PortB"), PortBLabeledEdit->text(), 0xFF));
+    const std::vector<PanelField> fields = PortFields(*this);
+    const auto portB = TakeField(fields[0].read());
     if (!portB)
         return;
-    const auto portD = TakeField(ReadHexField(QStringLiteral("PortD"), PortDLabeledEdit->text(), 0xFF));
+    const auto portD = TakeField(fields[1].read());
     if (!portD)
         return;
     ReportWriteResult(WriteDeviceData(BuildIOBlock(static_cast<std::uint8_t>(*portB), static_cast<std::uint8_t>(*portD))));

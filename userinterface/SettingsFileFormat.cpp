@@ -24,7 +24,7 @@ std::vector<SettingsKey> MakeKeys()
                     {"PM_ATI_Comp", F::Text, "0"},
                     {"NTP_ATI_C", F::Text, "0"},
                     {"NTP_ATI_Target", F::Text, "600"}});
-    // Sync_Edge's load default is the radio group's first item, as a fresh program shows it.
+    // A load takes Sync_Edge only when the file gives 0 or 1; its load default is never used.
     section("PHS", {{"Inc_Phase", F::Boolean, "0"},
                     {"AnaDT", F::Boolean, "-1"},
                     {"CRx", F::Boolean, "-1"},

@@ -5,7 +5,8 @@
 
 #include <QComboBox>
 
-ChipRig::ChipRig()
+ChipRig::ChipRig(std::optional<std::uint16_t> productId)
+    : rig(true, productId)
 {
     rig.dongle->attachChip(chip);
     rig.create();

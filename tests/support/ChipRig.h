@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The dongle streams only when the test steps it. GUI thread only.
 class ChipRig {
 public:
-    ChipRig();
+    // productId: the product the dongle reports; the program's own simulated dongle by default.
+    explicit ChipRig(std::optional<std::uint16_t> productId = std::nullopt);
 
     // The next command the dongle receives after the first `after` commands from now answers with an error.
     void failCommand(int after, std::uint16_t code);

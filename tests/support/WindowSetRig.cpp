@@ -7,8 +7,23 @@
 #include <QTest>
 #include <QWidget>
 
-WindowSetRig::WindowSetRig(bool plugged)
-    : dongle(createSimulatedDongle(bus))
+namespace {
+
+std::shared_ptr<sim::SimulatedDongle> makeDongle(const std::shared_ptr<hid::VirtualHidBus>& bus,
+                                                 std::optional<std::uint16_t> productId)
+{
+    std::shared_ptr<sim::SimulatedDongle> dongle = createSimulatedDongle(bus);
+    if (!productId)
+        return dongle;
+    sim::DongleIdentity identity = dongle->identity();
+    identity.productId = *productId;
+    return sim::SimulatedDongle::create(bus, identity);
+}
+
+} // namespace
+
+WindowSetRig::WindowSetRig(bool plugged, std::optional<std::uint16_t> productId)
+    : dongle(makeDongle(bus, productId))
 {
     if (plugged)
         dongle->plug();

@@ -9,15 +9,18 @@
 #include "support/RecordingDialogService.h"
 #include "support/TempDataHome.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 class WindowSetRig {
 public:
-    // plugged: the simulated dongle is on the bus before the windows are created.
-    explicit WindowSetRig(bool plugged = true);
+    // plugged: the simulated dongle is on the bus before the windows are created. productId: the product the
+    // dongle reports; the program's own simulated dongle by default.
+    explicit WindowSetRig(bool plugged = true, std::optional<std::uint16_t> productId = std::nullopt);
     ~WindowSetRig();
     WindowSetRig(const WindowSetRig&) = delete;
     WindowSetRig& operator=(const WindowSetRig&) = delete;

@@ -196,6 +196,15 @@ TEST(ChannelArea, WithThePowerOffNothingIsSentAndTheTotalsStay)
     EXPECT_TRUE(rig.takeCommands().empty());
     EXPECT_EQ(main.FTotalTxs, 0);
     EXPECT_TRUE(main.FSettingsError) << "a refused total stops a settings load";
+
+    // The compensation write changes no cell either: an empty one stays empty.
+    main.FTotalTxs = 2;
+    main.FTotalRxs = 3;
+    ChannelSetupForm->GridText[0] = {QStringLiteral("5"), QString(), QStringLiteral("7")};
+    EXPECT_FALSE(main.WritePCC());
+    EXPECT_EQ(rig.takeLines(), QStringList{QStringLiteral("Device power is off!")});
+    EXPECT_EQ(ChannelSetupForm->GridText[0][1], QString());
+    EXPECT_TRUE(rig.takeCommands().empty());
 }
 
 TEST(ChannelArea, CompensationValuesAreCheckedWrittenAndReadBackThroughTheStream)

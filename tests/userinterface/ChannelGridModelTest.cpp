@@ -115,6 +115,18 @@ TEST(ChannelGridModel, TrackpadAreaFromTheSelectedRectangle)
     EXPECT_TRUE(At(g.SelectionButtons, 3, 0));
     EXPECT_FALSE(At(g.SelectionButtons, 1, 1));
 
+    // A trackpad selection past the total area: only the cells inside it count.
+    g.EnterTotalMode();
+    g.PreviewTo({5, 7});
+    ASSERT_EQ(g.ApplyTotalArea(), QPoint(6, 8));
+    g.Chip.TotalTxs = 8;
+    g.Chip.TotalRxs = 6;
+    g.EnterTrackMode();
+    g.PreviewTo({7, 9});
+    EXPECT_EQ(g.ApplyTrackpadArea(), QPoint(6, 8));
+    EXPECT_TRUE(At(g.Selection2D, 7, 5));
+    EXPECT_FALSE(At(g.Selection2D, 8, 5) || At(g.Selection2D, 7, 6) || At(g.Selection2D, 9, 7));
+
     // A selection that ends with nothing selected changes nothing.
     const auto before = g.TakeSnapshot();
     g.EnterTrackMode();

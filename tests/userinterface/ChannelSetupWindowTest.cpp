@@ -1,6 +1,6 @@
 // The channel set-up window driven with mouse and key events while the simulated chip streams: a total-area
-// change, two disabled channels and typed compensation values reach the chip; a refused change leaves the
-// grid as it was; the legend shows its colours.
+// change, a trackpad selection past it, two disabled channels and typed compensation values reach the chip; a
+// refused change leaves the grid as it was; the legend shows its colours.
 #include "MainUnit.h"
 #include "support/ChipRig.h"
 #include "support/QtPrinters.h"
@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +67,21 @@ TEST(ChannelSetupWindow, MouseAndKeysChangeTheChip)
     EXPECT_TRUE(s.streamFrames(2));
     EXPECT_EQ(s.main.FStreamSnapshot.TotalTxs, 8) << "the stream restarted with the new layout";
     EXPECT_EQ(s.chip->layout().frameLength, s.main.FStreamSnapshot.Layout.StreamLength);
+
+    // A trackpad selection past the total area: the cells outside it are disabled and do not count.
+    s.takeWrites();
+    s.takeLines();
+    s.form.TrackPadAreaButton->click();
+    MoveTo(grid, 9, 7);
+    Click(grid, 9, 7);
+    EXPECT_EQ(s.takeLines(), QStringList{QStringLiteral("Command sent successfully")});
+    EXPECT_EQ(s.takeWrites(), (std::vector<Bytes>{{0x15, 6, 8, 6, 8}}));
+    EXPECT_EQ(std::make_pair(s.main.FTrackTxs, s.main.FTrackRxs), std::make_pair(8, 6));
+    int trackpad = 0;
+    for (const auto& row : s.form.Selection2D)
+        trackpad += static_cast<int>(std::count(row.begin(), row.end(), true));
+    EXPECT_EQ(trackpad, 48);
+    EXPECT_TRUE(s.form.Selection2D[7][5] && !s.form.Selection2D[8][5] && !s.form.Selection2D[7][6]);
 
     // Two channels disabled with a click and a Ctrl-click.
     Click(grid, 3, 2);

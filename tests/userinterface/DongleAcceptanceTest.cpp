@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 #include "devicelink/HIDToolsErrorCodes.h"
 #include "support/FakeUpdater.h"
+#include "support/ChipRig.h"
 #include "support/QtPrinters.h"
 #include "support/WindowSetRig.h"
 
@@ -269,6 +270,45 @@ TEST(DongleAcceptance, InformationTextAndSupplyChoice)
         EXPECT_EQ(ZRC774MainForm->VoltageCombo->isEnabled(), c.voltageEnabled) << c.info.toStdString();
         EXPECT_EQ(ZRC774MainForm->VoltageCombo->currentIndex(), c.voltageEnabled ? 1 : 0);
     }
+}
+
+// 1.8 V chosen on a dongle that offers it, then a 3.3 V-only dongle that refuses the supply command: the list
+// shows "3.3 V", disabled, and the next start asks the dongle for 3.3 V.
+TEST(DongleAcceptance, FixedSupplyDongleIsSetTo3V3WhateverItAnswers)
+{
+    WindowSetRig rig(false);
+    auto first = plugDongle(rig, {0x0105, 0x0312, false, "UB884", "X9"});
+    rig.create();
+    ASSERT_TRUE(firstChangeHandled());
+    TZRC774MainForm& main = *ZRC774MainForm;
+    choose(main.VoltageCombo, 1);
+    ASSERT_EQ(main.ZRC664Device1->DUTVoltage(), TZRCDUTVoltage::vAdjustable);
+    first->unplug();
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.DevListBox->Count() == 0; }));
+    main.MessageBox->KvrClear();
+
+    sim::DongleIdentity id;
+    id.vendorId = KelvraVendorID;
+    id.productId = 0x0102;
+    auto second = sim::SimulatedDongle::create(rig.bus, id);
+    second->attachChip(std::make_shared<sim::SimulatedChip>());
+    sim::DongleFaults refuseSupply;
+    refuseSupply.errorForCommand = 3; // after the RF detection and the version read
+    refuseSupply.errorCode = 0x000C;
+    second->setFaults(refuseSupply);
+    second->plug();
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.DevListBox->Count() == 1; }));
+    ASSERT_EQ(commandBytes(*second), (std::vector<std::uint8_t>{0x16, 0x09, 0x07}));
+    EXPECT_EQ(main.MessageBox->Items(),
+              prefixed({"Compatible device(s) detected", QString::fromStdString(GetErrorText(0x000C))}));
+    EXPECT_EQ(main.VoltageCombo->currentText(), QStringLiteral("3.3 V"));
+    EXPECT_FALSE(main.VoltageCombo->isEnabled());
+    EXPECT_EQ(main.ZRC664Device1->DUTVoltage(), TZRCDUTVoltage::v3_3V);
+
+    second->setFaults({});
+    main.StartButtonClick(main.StartButton);
+    EXPECT_TRUE(main.IsStreaming());
+    EXPECT_DOUBLE_EQ(second->dutVolts(), 3.3);
 }
 
 TEST(DongleAcceptance, SecondDongleIsListedWithoutAnyCommand)

@@ -1,6 +1,7 @@
 // Settings files against the simulated dongle and chip: the file a fresh program saves, a round trip through
-// every section, the loading edge cases and mends, a refusal at every chip command of a load, the file choice
-// and the default set-up.
+// every section, the loading edge cases and mends, the control bytes of a load's new ATI, the stored
+// compensation grid of a load, a refusal at every chip command of a load, the file choice and the default
+// set-up.
 #include "MainSettingsFile.h"
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -37,7 +39,8 @@ QByteArray ReadAll(const QString& Path)
 
 // The chip streaming after a start (with the default set-up), the pauses of a load recorded, not waited.
 struct Settings : ChipRig {
-    explicit Settings(bool streaming = true)
+    explicit Settings(bool streaming = true, std::optional<std::uint16_t> productId = std::nullopt)
+        : ChipRig(productId)
     {
         SetSettingsLoadPause([this](int ms) { pauses.push_back(ms); });
         powerUp(streaming);
@@ -89,7 +92,7 @@ std::map<int, Bytes> ChipState(const sim::SimulatedChip& Chip)
     std::map<int, Bytes> state;
     for (const MirroredBlockLayout& layout : MirroredBlockLayouts())
         state[layout.Address] = Chip.registerBlock(layout.Address);
-    for (int address : {0x15, 0x17, 0x19, 0x1A, 0x1B, 0x23, 0x50})
+    for (int address : {0x07, 0x12, 0x15, 0x17, 0x19, 0x1A, 0x1B, 0x23, 0x24, 0x50})
         state[address] = Chip.registerBlock(address);
     state[-1] = Chip.compensation();
     return state;
@@ -181,7 +184,11 @@ TEST(SettingsFile, RoundTripThroughEverySection)
     s.load(defaults);
     EXPECT_EQ(s.takeLines().back(), kLoaded);
     EXPECT_EQ(ReadAll(s.save(QStringLiteral("after-defaults.ini"))), ReadAll(defaults));
-    EXPECT_NE(ChipState(*s.chip), chipChanged);
+    // Every block the changes reached holds the defaults again (this dongle writes no compensation grid).
+    const auto chipDefaults = ChipState(*s.chip);
+    for (const auto& [address, bytes] : chipChanged)
+        if (address != -1 && !bytes.empty())
+            EXPECT_NE(chipDefaults.at(address), bytes) << "block " << address;
 
     s.load(changed);
     const QStringList lines = s.takeLines();
@@ -271,6 +278,21 @@ TEST(SettingsFile, BadValuesEndTheLoadBeforeAnyChipWrite)
         {"event mode", {{"Other", "EventMode", "x"}}, {}},
         {"two trackpads", {{"PM", "TwoTrack", "2x"}}, {}},
         {"charge mode", {{"Other", "ChargeMode", ""}}, {}},
+        // Values a register writer converts, refused by its own rule before the stream is stopped.
+        {"threshold not a number", {{"Thrs", "Prox", "abc"}}, QStringLiteral("[Thrs] Prox: \"abc\" is not a number")},
+        {"threshold above a byte", {{"Thrs", "Prox", "300"}},
+         QStringLiteral("[Thrs] Prox: \"300\" is out of range (0 to 255)")},
+        {"port not hexadecimal", {{"IO", "PortB", "ZZ"}},
+         QStringLiteral("[IO] PortB: \"ZZ\" is not a hexadecimal number")},
+        {"Tx enable not hexadecimal", {{"PM", "PM_TX", "XYZ"}},
+         QStringLiteral("[PM] PM_TX: \"XYZ\" is not a hexadecimal number")},
+        {"Tx enable above $7FFF", {{"PM", "PM_TX", "FFFF"}},
+         QStringLiteral("[PM] PM_TX: \"FFFF\" is out of range ($0 to $7FFF)")},
+        {"I2C timeout below 0", {{"Timing", "I2C", "-5"}},
+         QStringLiteral("[Timing] I2C: \"-5\" is out of range (0 to 255)")},
+        {"ATI target not a number", {{"ATI", "ATI_Target", "6x"}},
+         QStringLiteral("[ATI] ATI_Target: \"6x\" is not a number")},
+        {"damping not a number", {{"PTF", "Hover_Beta", "x"}}, QStringLiteral("[PTF] Hover_Beta: \"x\" is not a number")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +309,7 @@ TEST(SettingsFile, BadValuesEndTheLoadBeforeAnyChipWrite)
         EXPECT_TRUE(s.main.FSettingsError);
         EXPECT_FALSE(s.main.FLoadingSettings);
         EXPECT_TRUE(s.main.IsStreaming());
+        EXPECT_TRUE(s.chip->streaming());
         EXPECT_EQ(s.main.FTotalTxs, 15);
     }
     s.main.ProxThresholdLabeledEdit->setText(QStringLiteral("10"));
@@ -368,6 +391,14 @@ TEST(SettingsFile, ValuesTakenAsTheControlsTakeThem)
          [&] { EXPECT_TRUE(s.main.SlowMedProc->isChecked()); }},
         {"speed", {{"Proc", "Proc", "MF"}}, [&] { EXPECT_TRUE(s.main.MedFastProc->isChecked()); }},
         {"sync edge", {{"PHS", "Sync_Edge", "1"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        // Only 0 or 1 moves the sync edge; anything else, or no key, leaves the choice above.
+        {"no sync edge", {{"PHS", "Sync_Edge", nullptr}},
+         [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge not a number", {{"PHS", "Sync_Edge", "x"}},
+         [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge -1", {{"PHS", "Sync_Edge", "-1"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge 2", {{"PHS", "Sync_Edge", "2"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 1); }},
+        {"sync edge 0", {{"PHS", "Sync_Edge", "0"}}, [&] { EXPECT_EQ(ProxHWDialog->SyncEdgeRadioGroup->itemIndex(), 0); }},
         {"list index outside its items", {{"DB", "TouchSet", "9"}},
          [&] { EXPECT_EQ(s.main.TouchSetDbComboBox->currentIndex(), -1); }},
         // The box follows the click option at every control-bytes write of the load.
@@ -430,6 +461,105 @@ TEST(SettingsFile, EventModeSwitchesLastAndOnlyOnAChange)
     EXPECT_EQ(Bytes(commands.end() - static_cast<std::ptrdiff_t>(tail.size()), commands.end()), tail);
     EXPECT_EQ(eventCommands(commands), 1);
     EXPECT_EQ(s.chip->registerBlock(0x10).at(0) & kCS0EventMode, kCS0EventMode);
+}
+
+// "Run Auto ATI after loading settings": the control bytes the chip gets, in order. With "Prox Mode" already
+// chosen, choosing it again writes nothing, and the redo-ATI bit goes out with the proximity-mode reseed.
+TEST(SettingsFile, AutoATIControlWrites)
+{
+    const struct {
+        const char* name;
+        int chargeMode; // shown before the load and kept in the file
+        std::vector<Bytes> writes;
+    } cases[] = {
+        {"normal mode", 0,
+         {{0x10, 0x04, 0}, {0x10, 0x02, 0}, {0x10, 0x0C, 0}, {0x10, 0x18, 0}, {0x10, 0x00, 0}, {0x10, 0x02, 0},
+          {0x10, 0x10, 0}}},
+        {"prox mode already chosen", 1,
+         {{0x10, 0x0C, 0}, {0x10, 0x0A, 0}, {0x10, 0x1C, 0}, {0x10, 0x0A, 0}, {0x10, 0x18, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        ASSERT_TRUE(s.main.SettingsATICheck->isChecked());
+        s.main.ChargingModeRadioGroup->setItemIndex(c.chargeMode);
+        const QString file = s.save(QStringLiteral("ati.ini"));
+        s.takeWrites();
+        s.takeLines();
+        s.load(file);
+        EXPECT_EQ(s.takeLines().back(), kLoaded);
+        std::vector<Bytes> control;
+        for (const Bytes& write : s.takeWrites())
+            if (write.at(0) == 0x10)
+                control.push_back(write);
+        EXPECT_EQ(control, c.writes);
+        EXPECT_EQ(s.main.Registers.ControlSettings0 & kCS0OneShotBits, 0);
+        EXPECT_EQ(s.main.ChargingModeRadioGroup->itemIndex(), c.chargeMode);
+    }
+}
+
+// A dongle that offers the compensation write: a load without a new ATI writes the stored values of the
+// file's totals; a value above a byte refuses the load before anything is sent; a refused write ends it.
+TEST(SettingsFile, LoadWritesTheStoredCompensationGrid)
+{
+    Settings s(true, 0x0105);
+    TZRC774MainForm& m = s.main;
+    ASSERT_TRUE(s.ch.WriteCompButton->isEnabled());
+    m.SettingsATICheck->setChecked(false);
+    ASSERT_TRUE(m.SetTotalTxRx(4, 3));
+    for (std::size_t t = 0; t < 15; ++t)
+        for (std::size_t r = 0; r < 10; ++r)
+            s.ch.GridText[t][r] = QString::number(t * 10 + r);
+    s.ch.GridText[1][2] = QString(); // written as 0
+    const QString file = s.save(QStringLiteral("comp.ini"));
+    for (auto& row : s.ch.GridText)
+        row.fill(QStringLiteral("9"));
+    s.takeLines();
+    s.load(file);
+    EXPECT_EQ(s.takeLines().back(), kLoaded);
+    EXPECT_EQ(s.chip->compensation(), (Bytes{0, 1, 2, 3, 10, 11, 0, 13, 20, 21, 22, 23}));
+    EXPECT_EQ(s.ch.GridText[1][2], QStringLiteral("0"));
+
+    // A value above a byte, in the grid or the proximity-mode value: nothing sent, the stream runs on. With a
+    // new ATI neither is written, and the files load.
+    s.ch.GridText[0][2] = QStringLiteral("300");
+    const std::pair<QString, QString> refused[] = {
+        {s.save(QStringLiteral("big.ini")), QStringLiteral("[Channels] Comp Tx0 Rx2: \"300\" is out of range (0 to 255)")},
+        {s.edited(file, QStringLiteral("pm.ini"), {{"ATI", "PM_ATI_Comp", "300"}}),
+         QStringLiteral("[ATI] PM_ATI_Comp: \"300\" is out of range (0 to 255)")},
+    };
+    for (const auto& [path, line] : refused) {
+        s.takeLines();
+        s.takeCommands();
+        s.load(path);
+        EXPECT_EQ(s.takeLines(), (QStringList{line, kLoadError}));
+        EXPECT_TRUE(s.takeCommands().empty());
+        EXPECT_TRUE(m.IsStreaming());
+        EXPECT_TRUE(s.chip->streaming());
+    }
+    m.SettingsATICheck->setChecked(true);
+    for (const auto& [path, line] : refused) {
+        s.load(path);
+        EXPECT_EQ(s.takeLines().back(), kLoaded);
+    }
+    EXPECT_EQ(s.chip->compensation().at(2), 2);
+
+    // The dongle refuses the compensation write: the load ends there and the chip is powered off.
+    m.SettingsATICheck->setChecked(false);
+    s.takeCommands();
+    s.load(file);
+    const std::vector<std::uint8_t> commands = s.takeCommands();
+    const auto longWrite = std::find(commands.begin(), commands.end(), std::uint8_t{0x1C});
+    ASSERT_NE(longWrite, commands.end());
+    s.takeLines();
+    s.failCommand(static_cast<int>(longWrite - commands.begin()), kFault);
+    s.load(file);
+    const QStringList lines = s.takeLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QString::fromStdString(GetErrorText(kFault)), kApplyError}));
+    EXPECT_TRUE(m.FSettingsError);
+    EXPECT_FALSE(m.FPowerOn);
+    EXPECT_FALSE(s.chip->streaming());
 }
 
 // A load while paused ends streaming, shown as streaming; a stop the dongle refuses ends the load with the

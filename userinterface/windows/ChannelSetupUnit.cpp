@@ -4,6 +4,7 @@
 
 #include "FlagGuard.h"
 #include "MainUnit.h"
+#include "PanelFields.h"
 #include "devicelink/KelvraDesktop.h"
 #include "platform/DialogService.h"
 #include "windows/BarUnit.h"
@@ -515,7 +516,7 @@ void TChannelSetupForm::WritePMCompButtonClick(QObject*)
     if (ZRC774MainForm == nullptr)
         return;
     TZRC774MainForm& main = *ZRC774MainForm;
-    const FieldRead read = ReadPMCompensation(PMATIValueEdit->text());
+    const FieldRead read = PMCompensationField(*this).read();
     if (!read.Value) {
         main.MessageBox->KvrAddItem(read.Error, TKvrItemType::aError);
         main.FSettingsError = true;

@@ -71,8 +71,11 @@ ApplicationEventFilter::~ApplicationEventFilter()
 
 bool ApplicationEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    // Input reaches a window first and its widgets after; taking it at the window sees each key once.
-    if (watched->isWindowType() && m_handler)
+    // Input reaches a window first and its widgets after; taking it at the window sees each key once. A
+    // deactivation goes to the widgets or to the application instead, so it is passed on wherever it goes.
+    const QEvent::Type type = event->type();
+    const bool deactivation = type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate;
+    if ((watched->isWindowType() || deactivation) && m_handler)
         m_handler(watched, event);
     return false;
 }

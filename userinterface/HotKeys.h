@@ -36,8 +36,8 @@ private:
     bool m_right = false;
 };
 
-// Shows every event the application delivers to its windows to a handler before delivery; never consumes
-// one. Owned by the main window; GUI thread only.
+// Shows every event the application delivers to its windows, and every deactivation of a window or of the
+// application, to a handler before delivery; never consumes one. Owned by the main window; GUI thread only.
 class ApplicationEventFilter : public QObject {
     Q_OBJECT
 public:

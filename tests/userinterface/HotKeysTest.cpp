@@ -9,6 +9,7 @@
 #include "windows/ScopeUnit.h"
 #include "windows/XYDrawUnit.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -182,6 +185,35 @@ TEST(HotKeys, KeysReachTheirActionsThroughTheWindow)
     EXPECT_TRUE(m.EngineeringCategoryPanel->isHidden());
     EXPECT_TRUE(m.FFirmwareCheck);
     EXPECT_EQ(chip.takeLines(), (QStringList{"Engineering Enabled", "Engineering Disabled"}));
+}
+
+// Left Shift pressed, the program left (the Shift released out of its sight), then right Shift pressed for a
+// capital: that is no press of both Shift keys.
+TEST(HotKeys, AShiftLeftBehindWhenTheWindowWasLeftTogglesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"another of the program's windows", [] { ASSERT_TRUE(WindowSetRig::activate(ScopeForm)); }},
+        {"another program", [] { QApplication::setActiveWindow(nullptr); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ChipRig chip;
+        TZRC774MainForm& m = *ZRC774MainForm;
+        ASSERT_TRUE(WindowSetRig::activate(&m));
+        chip.takeLines();
+        sendKey(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, false, kShiftLeft);
+        way.leave();
+        ASSERT_FALSE(m.isActiveWindow());
+        ASSERT_TRUE(WindowSetRig::activate(&m));
+        sendKey(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, false, kShiftRight);
+        sendKey(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);
+        EXPECT_TRUE(m.EngineeringCategoryPanel->isHidden());
+        EXPECT_TRUE(m.FFirmwareCheck);
+        EXPECT_TRUE(chip.takeLines().isEmpty());
+    }
 }
 
 TEST(SidePanel, ShutsAfterThePointerLeavesAndOnAClickOnTheGrid)

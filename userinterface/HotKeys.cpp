@@ -18,7 +18,7 @@ HotKeyAction HotKeyForRelease(const QKeyEvent& Key, const HotKeyState& State)
         return HotKeyAction::None;
     const bool shift = (Key.modifiers() & Qt::ShiftModifier) != 0;
     switch (Key.key()) {
-    case Qt::Key_F1: return State.startEnabled ? HotKeyAction::StartStop : HotKeyAction::None;
+    case Qt::Key_F1: return State.firmwareValid && State.startEnabled ? HotKeyAction::StartStop : HotKeyAction::None;
     case Qt::Key_F2: return State.pauseEnabled ? HotKeyAction::Pause : HotKeyAction::None;
     case Qt::Key_F3: return HotKeyAction::ToggleScope;
     case Qt::Key_F4: return HotKeyAction::ToggleBar;

@@ -12,6 +12,7 @@ enum class HotKeyAction { None, StartStop, Pause, ToggleScope, ToggleBar, Toggle
 
 // What the hot keys depend on at the moment a key is released.
 struct HotKeyState {
+    bool firmwareValid = false;  // the dongle's firmware passed its check
     bool startEnabled = false;   // the Start button can be pressed
     bool pauseEnabled = false;   // the Pause button can be pressed
     bool modalOpen = false;      // a modal dialog is open

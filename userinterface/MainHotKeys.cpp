@@ -52,6 +52,7 @@ void TZRC774MainForm::ApplicationEvents1Message(QObject*, QEvent* Event)
         return;
     }
     HotKeyState state;
+    state.firmwareValid = FValidFirmware;
     state.startEnabled = StartButton->isEnabled();
     state.pauseEnabled = PauseButton->isEnabled();
     state.textFocus = textFieldHasFocus();

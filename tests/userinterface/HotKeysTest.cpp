@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -51,7 +52,9 @@ TEST(HotKeys, ActionOfEachKeyUnderItsConditions)
 {
     const HotKeyState none;
     HotKeyState all;
-    all.startEnabled = all.pauseEnabled = all.mouseFormShowing = true;
+    all.firmwareValid = all.startEnabled = all.pauseEnabled = all.mouseFormShowing = true;
+    HotKeyState badFirmware = all;
+    badFirmware.firmwareValid = false;
     HotKeyState modal = all;
     modal.modalOpen = true;
     HotKeyState typing = all;
@@ -67,6 +70,7 @@ TEST(HotKeys, ActionOfEachKeyUnderItsConditions)
     } rows[] = {
         {Qt::Key_F1, {}, false, all, HotKeyAction::StartStop},
         {Qt::Key_F1, {}, false, none, HotKeyAction::None},
+        {Qt::Key_F1, {}, false, badFirmware, HotKeyAction::None}, // Start enabled, no dongle accepted
         {Qt::Key_F1, {}, true, all, HotKeyAction::None},
         {Qt::Key_F1, {}, false, modal, HotKeyAction::None},
         {Qt::Key_F2, {}, false, all, HotKeyAction::Pause},
@@ -214,6 +218,24 @@ TEST(HotKeys, AShiftLeftBehindWhenTheWindowWasLeftTogglesNothing)
         EXPECT_TRUE(m.FFirmwareCheck);
         EXPECT_TRUE(chip.takeLines().isEmpty());
     }
+}
+
+// With no dongle at start-up the Start button is enabled, but there is no firmware to start with: F1 does
+// nothing at all.
+TEST(HotKeys, F1WithoutADongleDoesNothing)
+{
+    WindowSetRig rig(false);
+    rig.create();
+    TZRC774MainForm& m = *ZRC774MainForm;
+    ASSERT_TRUE(WindowSetRig::activate(&m));
+    ASSERT_TRUE(m.StartButton->isEnabled());
+    const QStringList before = m.MessageBox->Items();
+    rig.dialogs.records.clear();
+    release(Qt::Key_F1);
+    EXPECT_EQ(m.MessageBox->Items(), before);
+    EXPECT_TRUE(rig.dialogs.records.empty())
+        << (rig.dialogs.records.empty() ? std::string() : rig.dialogs.records.front().text.toStdString());
+    EXPECT_FALSE(m.FIsStreaming);
 }
 
 TEST(SidePanel, ShutsAfterThePointerLeavesAndOnAClickOnTheGrid)

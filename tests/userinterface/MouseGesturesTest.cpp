@@ -194,6 +194,8 @@ TEST(MouseGestures, GestureTable)
         {"second finger joins and swipes", {touch(3), twoFingers(4, 1000, 1500), twoFingers(5, 1000, 1500, -40), lift(30)},
          "Back+ Back-"},
         {"far coordinates start no touch", {touch(5, 20000), lift(30)}, ""},
+        {"tap behind a hover point", {{5, {{0x81, 500, 500, 0}, {1, 1000, 1500}}}, lift(30)}, "L+ L-"},
+        {"tap behind an ignored record", {{5, {{0x10, 500, 500}, {1, 1000, 1500}}}, lift(30)}, "L+ L-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

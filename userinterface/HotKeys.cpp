@@ -18,7 +18,7 @@ HotKeyAction HotKeyForRelease(const QKeyEvent& Key, const HotKeyState& State)
         return HotKeyAction::None;
     const bool shift = (Key.modifiers() & Qt::ShiftModifier) != 0;
     switch (Key.key()) {
-    case Qt::Key_F1: return State.startEnabled ? HotKeyAction::StartStop : HotKeyAction::None;
+    case Qt::Key_F1: return State.firmwareValid && State.startEnabled ? HotKeyAction::StartStop : HotKeyAction::None;
     case Qt::Key_F2: return State.pauseEnabled ? HotKeyAction::Pause : HotKeyAction::None;
     case Qt::Key_F3: return HotKeyAction::ToggleScope;
     case Qt::Key_F4: return HotKeyAction::ToggleBar;
@@ -71,8 +71,11 @@ ApplicationEventFilter::~ApplicationEventFilter()
 
 bool ApplicationEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    // Input reaches a window first and its widgets after; taking it at the window sees each key once.
-    if (watched->isWindowType() && m_handler)
+    // Input reaches a window first and its widgets after; taking it at the window sees each key once. A
+    // deactivation goes to the widgets or to the application instead, so it is passed on wherever it goes.
+    const QEvent::Type type = event->type();
+    const bool deactivation = type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate;
+    if ((watched->isWindowType() || deactivation) && m_handler)
         m_handler(watched, event);
     return false;
 }

@@ -12,6 +12,7 @@ enum class HotKeyAction { None, StartStop, Pause, ToggleScope, ToggleBar, Toggle
 
 // What the hot keys depend on at the moment a key is released.
 struct HotKeyState {
+    bool firmwareValid = false;  // the dongle's firmware passed its check
     bool startEnabled = false;   // the Start button can be pressed
     bool pauseEnabled = false;   // the Pause button can be pressed
     bool modalOpen = false;      // a modal dialog is open
@@ -36,8 +37,8 @@ private:
     bool m_right = false;
 };
 
-// Shows every event the application delivers to its windows to a handler before delivery; never consumes
-// one. Owned by the main window; GUI thread only.
+// Shows every event the application delivers to its windows, and every deactivation of a window or of the
+// application, to a handler before delivery; never consumes one. Owned by the main window; GUI thread only.
 class ApplicationEventFilter : public QObject {
     Q_OBJECT
 public:

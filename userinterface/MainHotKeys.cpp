@@ -35,7 +35,8 @@ void TZRC774MainForm::InstallHotKeys()
 void TZRC774MainForm::ApplicationEvents1Message(QObject*, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
-    if (type == QEvent::WindowDeactivate) {
+    if (type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate) {
+        // The Shift keys may be released where we cannot see it.
         FShiftPair.Reset();
         return;
     }
@@ -51,6 +52,7 @@ void TZRC774MainForm::ApplicationEvents1Message(QObject*, QEvent* Event)
         return;
     }
     HotKeyState state;
+    state.firmwareValid = FValidFirmware;
     state.startEnabled = StartButton->isEnabled();
     state.pauseEnabled = PauseButton->isEnabled();
     state.textFocus = textFieldHasFocus();

@@ -22,12 +22,11 @@ MouseOrientation XYWindowOrientation()
     return o;
 }
 
-// The filter and the XY window's controls for it change together, so what the window shows is what runs.
-void SetSnapFilter(SnapSuppression& Filter, bool On)
+// The XY window's "Enabled" box for the snap filter: the user's choice, which the filter follows outside
+// mouse control.
+bool SnapBoxTicked()
 {
-    if (XYDrawForm != nullptr)
-        XYDrawForm->SnapSupEnCheck->setChecked(On);
-    Filter.SetActive(On);
+    return XYDrawForm != nullptr && XYDrawForm->SnapSupEnCheck->isChecked();
 }
 
 void SetPreSnapFive(SnapSuppression& Filter)
@@ -63,8 +62,7 @@ bool TZRC774MainForm::SwitchMouseControl(bool On)
             return true;
         Mouse.FMouseCtrl = false;
         Mouse.ReleaseAll();
-        if (!Mouse.FMouseSupWasActive)
-            SetSnapFilter(SnapFilter, false);
+        SnapFilter.SetActive(SnapBoxTicked());
         return true;
     }
     if (Mouse.FMouseCtrl)
@@ -78,10 +76,11 @@ bool TZRC774MainForm::SwitchMouseControl(bool On)
     }
     Mouse.FMouseCtrl = true;
     Mouse.FMouseSupWasActive = SnapFilter.FSupActive;
-    if (!Mouse.FMouseSupWasActive) {
+    if (!Mouse.FMouseSupWasActive)
         SetPreSnapFive(SnapFilter);
-        SetSnapFilter(SnapFilter, true);
-    }
+    // The box is left alone: the chip's click function going off unticks it, and the gestures need the
+    // filter's history whatever the box says.
+    SnapFilter.SetActive(true);
     return true;
 }
 

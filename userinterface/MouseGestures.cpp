@@ -45,6 +45,17 @@ bool ValidID(int ID, int MaxMultiTouches)
     return ID >= 1 && ID <= TouchLimit(MaxMultiTouches);
 }
 
+// The first record of a history entry that is a touch, -1 when none is.
+std::int32_t FirstTouchID(const TSnapHistoryEntry& Entry, int MaxMultiTouches)
+{
+    for (int i = 0; i < TouchLimit(MaxMultiTouches); ++i) {
+        const std::int32_t id = Entry.IDs[static_cast<std::size_t>(i)];
+        if (ValidID(id, MaxMultiTouches))
+            return id;
+    }
+    return -1;
+}
+
 int HistoryInUse(int PreSnap)
 {
     return std::clamp(PreSnap, 1, SnapSuppression::kHistory);
@@ -87,9 +98,9 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
 
     if (hasTouch) {
         // 1. Only a touch of this frame is followed: an ID that is no touch, or a touch that this frame no
-        // longer carries, has no point to read.
-        if (FTapID == -1 && ValidID(entry0.IDs[0], MaxMultiTouches))
-            FTapID = entry0.IDs[0];
+        // longer carries, has no point to read. A hover point or an ignored record may come before the touch.
+        if (FTapID == -1)
+            FTapID = FirstTouchID(entry0, MaxMultiTouches);
         const bool followed = ValidID(FTapID, MaxMultiTouches) &&
                               entry0.XY[static_cast<std::size_t>(FTapID)].ID == FTapID;
         if (followed) {

@@ -18,8 +18,9 @@ struct TSnapHistoryEntry {
 
 // The snap filter of the main window, owned by it as SnapFilter; GUI thread only. The counters follow the
 // snap bit on every frame with the XY block, on or off; while on, it fills the decoder's touch table from
-// its history (delayed by PRE_SNAP_SUP - 1 frames) or blanks it. Mouse control switches it on and off
-// through SetActive and sets the delay through SetPreSnap; its gesture machine reads FSupBuf.
+// its history (delayed by PRE_SNAP_SUP - 1 frames) or blanks it. The XY window's box switches it through
+// SetActive; mouse control holds it on while it runs, whatever the box says, and sets the delay through
+// SetPreSnap; its gesture machine reads FSupBuf.
 class SnapSuppression {
 public:
     static constexpr int kHistory = 50;

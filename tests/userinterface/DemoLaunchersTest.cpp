@@ -1,5 +1,6 @@
 // The demo buttons: the demo settings file beside the program loaded first, the windows each demo opens and
 // closes, the flags, and what a missing file, a failed load or the demo settings box switched off do.
+#include "ChipRegisters.h"
 #include "MainSettingsFile.h"
 #include "MainUnit.h"
 #include "support/ChipRig.h"
@@ -14,6 +15,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -50,15 +55,24 @@ struct LaunchCase {
     int totalTxs, totalRxs;
     bool xy, wheel, keys, mouse; // windows showing afterwards
     bool doXY, doRGB, do12Key;
+    bool ati; // the load runs a new ATI, though "Run Auto ATI after loading settings" is unticked
 };
 
 const LaunchCase kLaunchCases[] = {
-    {"Trackpad", &TZRC774MainForm::TrackpadButtonClick, 15, 10, true, false, false, false, true, false, false},
-    {"Wheel", &TZRC774MainForm::WheelButtonClick, 12, 5, false, true, false, false, false, true, false},
-    {"Key12", &TZRC774MainForm::Demo12KeyButtonClick, 8, 6, true, false, true, false, true, false, true},
-    {"PD69", &TZRC774MainForm::PD69DemoButtonClick, 10, 7, true, false, false, true, true, false, false},
-    {"SD69", &TZRC774MainForm::SD69DemoButtonClick, 7, 10, true, false, false, false, true, false, false},
+    {"Trackpad", &TZRC774MainForm::TrackpadButtonClick, 15, 10, true, false, false, false, true, false, false, false},
+    {"Wheel", &TZRC774MainForm::WheelButtonClick, 12, 5, false, true, false, false, false, true, false, false},
+    {"Key12", &TZRC774MainForm::Demo12KeyButtonClick, 8, 6, true, false, true, false, true, false, true, true},
+    {"PD69", &TZRC774MainForm::PD69DemoButtonClick, 10, 7, true, false, false, true, true, false, false, true},
+    {"SD69", &TZRC774MainForm::SD69DemoButtonClick, 7, 10, true, false, false, false, true, false, false, true},
 };
+
+// A control block written with the redo-ATI bit.
+bool redoesATI(const std::vector<std::vector<std::uint8_t>>& writes)
+{
+    return std::any_of(writes.begin(), writes.end(), [](const std::vector<std::uint8_t>& w) {
+        return w.size() >= 2 && w[0] == 0x10 && (w[1] & kCS0RedoATI) != 0;
+    });
+}
 
 class DemoLaunch : public testing::TestWithParam<LaunchCase> {};
 
@@ -80,7 +94,9 @@ TEST_P(DemoLaunch, LoadsItsFileAndOpensItsWindows)
         m.FDo12Key = true;
     }
     m.SettingsATICheck->setChecked(false);
+    d.takeWrites();
     (m.*c.launch)(nullptr);
+    EXPECT_EQ(redoesATI(d.takeWrites()), c.ati);
     EXPECT_TRUE(d.boxes().empty()) << (d.boxes().empty() ? std::string() : d.boxes().front().text.toStdString());
     EXPECT_FALSE(m.FSettingsError);
     EXPECT_EQ(m.FTotalTxs, c.totalTxs);

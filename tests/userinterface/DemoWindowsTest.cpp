@@ -131,6 +131,32 @@ TEST(WheelDemo, ButtonsActOncePerTouchAndFollowTheMode)
     EXPECT_TRUE(RGBForm->ColorPickerLabel->font().bold());
 }
 
+// Each colour button picks its colour, red and blue the right way round, and marks its label.
+TEST(WheelDemo, ColourButtonsPickTheirColours)
+{
+    DemoChip chip;
+    HsvWheel* picker = RGBForm->HSVColorPicker1;
+    const struct {
+        int button;
+        QColor colour;
+        QLabel* label;
+    } rows[] = {
+        {0, QColor(0, 128, 0), RGBForm->GreenLabel},
+        {1, QColor(255, 0, 0), RGBForm->RedLabel},
+        {3, QColor(0, 0, 255), RGBForm->BlueLabel},
+        {4, QColor(255, 255, 255), RGBForm->CentreLabel},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        chip.button(row.button, rsTouch);
+        EXPECT_EQ(picker->selectedColor().rgb(), row.colour.rgb());
+        EXPECT_EQ(RGBForm->Panel5->palette().color(QPalette::Window).rgb(), row.colour.rgb());
+        EXPECT_TRUE(row.label->font().bold());
+        chip.button(row.button, rsNone);
+        EXPECT_FALSE(row.label->font().bold());
+    }
+}
+
 TEST(WheelDemo, ZonesOfTheRawPoint)
 {
     DemoChip chip;

@@ -9,6 +9,7 @@
 #include "windows/ScopeUnit.h"
 #include "windows/XYDrawUnit.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -18,6 +19,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -48,7 +52,9 @@ TEST(HotKeys, ActionOfEachKeyUnderItsConditions)
 {
     const HotKeyState none;
     HotKeyState all;
-    all.startEnabled = all.pauseEnabled = all.mouseFormShowing = true;
+    all.firmwareValid = all.startEnabled = all.pauseEnabled = all.mouseFormShowing = true;
+    HotKeyState badFirmware = all;
+    badFirmware.firmwareValid = false;
     HotKeyState modal = all;
     modal.modalOpen = true;
     HotKeyState typing = all;
@@ -64,6 +70,7 @@ TEST(HotKeys, ActionOfEachKeyUnderItsConditions)
     } rows[] = {
         {Qt::Key_F1, {}, false, all, HotKeyAction::StartStop},
         {Qt::Key_F1, {}, false, none, HotKeyAction::None},
+        {Qt::Key_F1, {}, false, badFirmware, HotKeyAction::None}, // Start enabled, no dongle accepted
         {Qt::Key_F1, {}, true, all, HotKeyAction::None},
         {Qt::Key_F1, {}, false, modal, HotKeyAction::None},
         {Qt::Key_F2, {}, false, all, HotKeyAction::Pause},
@@ -182,6 +189,53 @@ TEST(HotKeys, KeysReachTheirActionsThroughTheWindow)
     EXPECT_TRUE(m.EngineeringCategoryPanel->isHidden());
     EXPECT_TRUE(m.FFirmwareCheck);
     EXPECT_EQ(chip.takeLines(), (QStringList{"Engineering Enabled", "Engineering Disabled"}));
+}
+
+// Left Shift pressed, the program left (the Shift released out of its sight), then right Shift pressed for a
+// capital: that is no press of both Shift keys.
+TEST(HotKeys, AShiftLeftBehindWhenTheWindowWasLeftTogglesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"another of the program's windows", [] { ASSERT_TRUE(WindowSetRig::activate(ScopeForm)); }},
+        {"another program", [] { QApplication::setActiveWindow(nullptr); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ChipRig chip;
+        TZRC774MainForm& m = *ZRC774MainForm;
+        ASSERT_TRUE(WindowSetRig::activate(&m));
+        chip.takeLines();
+        sendKey(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, false, kShiftLeft);
+        way.leave();
+        ASSERT_FALSE(m.isActiveWindow());
+        ASSERT_TRUE(WindowSetRig::activate(&m));
+        sendKey(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, false, kShiftRight);
+        sendKey(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);
+        EXPECT_TRUE(m.EngineeringCategoryPanel->isHidden());
+        EXPECT_TRUE(m.FFirmwareCheck);
+        EXPECT_TRUE(chip.takeLines().isEmpty());
+    }
+}
+
+// With no dongle at start-up the Start button is enabled, but there is no firmware to start with: F1 does
+// nothing at all.
+TEST(HotKeys, F1WithoutADongleDoesNothing)
+{
+    WindowSetRig rig(false);
+    rig.create();
+    TZRC774MainForm& m = *ZRC774MainForm;
+    ASSERT_TRUE(WindowSetRig::activate(&m));
+    ASSERT_TRUE(m.StartButton->isEnabled());
+    const QStringList before = m.MessageBox->Items();
+    rig.dialogs.records.clear();
+    release(Qt::Key_F1);
+    EXPECT_EQ(m.MessageBox->Items(), before);
+    EXPECT_TRUE(rig.dialogs.records.empty())
+        << (rig.dialogs.records.empty() ? std::string() : rig.dialogs.records.front().text.toStdString());
+    EXPECT_FALSE(m.FIsStreaming);
 }
 
 TEST(SidePanel, ShutsAfterThePointerLeavesAndOnAClickOnTheGrid)

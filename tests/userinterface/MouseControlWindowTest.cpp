@@ -10,6 +10,7 @@
 #include "windows/MouseUnit.h"
 #include "windows/XYDrawUnit.h"
 
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -65,9 +67,9 @@ public:
 
 } // namespace
 
-// On: the filter goes on with a Pre-Snap Buffer of 5 and the XY window shows it; off: it goes back off.
-// A filter the user had on stays on, with the user's buffer.
-TEST(MouseControlWindow, SwitchingTakesTheSnapFilterAlongInStep)
+// On: the filter goes on with a Pre-Snap Buffer of 5, and the XY window's box stays as the user left it;
+// off: the filter follows the box again. A filter the user had on stays on, with the user's buffer.
+TEST(MouseControlWindow, SwitchingTakesTheSnapFilterAlong)
 {
     for (bool userFilter : {false, true}) {
         SCOPED_TRACE(userFilter ? "filter already on" : "filter off");
@@ -85,7 +87,7 @@ TEST(MouseControlWindow, SwitchingTakesTheSnapFilterAlongInStep)
         EXPECT_TRUE(rig.main.MouseCtrl());
         EXPECT_TRUE(MouseForm->CheckBox2->font().bold());
         EXPECT_TRUE(rig.main.SupActive());
-        EXPECT_TRUE(xy.SnapSupEnCheck->isChecked());
+        EXPECT_EQ(xy.SnapSupEnCheck->isChecked(), userFilter);
         const int pre = userFilter ? 12 : 5;
         EXPECT_EQ(rig.main.SnapFilter.PRE_SNAP_SUP, pre);
         EXPECT_EQ(xy.PreSnapSpin->value(), pre);
@@ -98,6 +100,65 @@ TEST(MouseControlWindow, SwitchingTakesTheSnapFilterAlongInStep)
         EXPECT_EQ(rig.main.SnapFilter.PRE_SNAP_SUP, pre);
         EXPECT_TRUE(rig.chip.takeLines().isEmpty());
     }
+}
+
+// With the chip's click function off, every control write unticks the XY window's filter box. Mouse
+// control's filter stays on through them all, so a tap still clicks; once mouse control ends, the filter
+// follows the box.
+TEST(MouseControlWindow, ControlWritesLeaveItsFilterOn)
+{
+    FakeGestureTimers timers;
+    MouseRig rig;
+    rig.fakeTimers(timers);
+    TZRC774MainForm& m = rig.main;
+    QCheckBox* box = XYDrawForm->SnapSupEnCheck;
+    m.ClickENCheckBox->setChecked(true);
+    box->setChecked(true);
+    MouseForm->CheckBox2->setChecked(true);
+    ASSERT_TRUE(m.SupActive());
+    rig.chip.takeLines();
+
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"click function off", [&m] { m.ClickENCheckBox->setChecked(false); }},
+        {"Reseed", [&m] { m.ReseedButtonClick(m.ReseedButton); }},
+        {"PM Reseed", [&m] { m.PMReseedButtonClick(m.PMReseedButton); }},
+        {"Ack Reset", [&m] { m.AckResetButtonClick(m.AckResetButton); }},
+        {"a control box", [&m] { m.ProxEventCheckBox->toggle(); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        w.write();
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(m.SupActive());
+    }
+    EXPECT_EQ(rig.chip.takeLines(), QStringList(std::size(writes), QStringLiteral("Command sent successfully")));
+
+    // A tap through the chip, after the frames the filter blanks when it starts: touch for five frames,
+    // then lift; the click comes when the tap window ends.
+    sim::TouchScript tap;
+    tap.loop = false;
+    tap.frames.resize(25);
+    for (std::size_t k = 20; k < tap.frames.size(); ++k)
+        tap.frames[k].touches = {sim::Touch{1, 1000, 1500, 100}};
+    rig.chip.chip->setScript(tap);
+    rig.sink.events.clear();
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(rig.chip.streamFrames(1));
+        timers.advance(10);
+    }
+    std::vector<RecordingInputSink::Event> buttons;
+    std::copy_if(rig.sink.events.begin(), rig.sink.events.end(), std::back_inserter(buttons),
+                 [](const auto& e) { return e.kind == RecordingInputSink::Kind::Button; });
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_TRUE(buttons[0].which == 0 && buttons[0].down);
+    EXPECT_TRUE(buttons[1].which == 0 && !buttons[1].down);
+
+    MouseForm->CheckBox2->setChecked(false);
+    EXPECT_FALSE(m.SupActive());
 }
 
 // Without a display to send to, mouse control says so and stays off, and the filter is left alone.

@@ -176,6 +176,8 @@ TEST(MouseGestures, GestureTable)
         {"held past the tap window", {touch(30), lift(30)}, ""},
         {"double tap", {touch(5), lift(6), touch(3, 1100), lift(30)}, "L+ L- L+ L-"},
         {"double tap 250 away", {touch(5), lift(6), touch(3, 1250), lift(30)}, ""},
+        // Past the 60 ms rest the pointer moves within the 150 ms window: still no button.
+        {"double tap 250 away, moving", {touch(5), lift(6), touch(12, 1250, 1500, 15), lift(30)}, ""},
         {"tap and drag", {touch(5), lift(6), touch(20, 1020), touch(20, 1020, 1500, 15), lift(30)}, "L+ L-"},
         {"drag with a second touch 250 away", {touch(5), lift(6), touch(20, 1250), touch(20, 1250, 1500, 15), lift(30)},
          ""},
@@ -194,6 +196,8 @@ TEST(MouseGestures, GestureTable)
         {"second finger joins and swipes", {touch(3), twoFingers(4, 1000, 1500), twoFingers(5, 1000, 1500, -40), lift(30)},
          "Back+ Back-"},
         {"far coordinates start no touch", {touch(5, 20000), lift(30)}, ""},
+        {"tap behind a hover point", {{5, {{0x81, 500, 500, 0}, {1, 1000, 1500}}}, lift(30)}, "L+ L-"},
+        {"tap behind an ignored record", {{5, {{0x10, 500, 500}, {1, 1000, 1500}}}, lift(30)}, "L+ L-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // Tests of the remote control through a real local socket: the commands' answers and effects, messages that
-// are too long or too slow, and a socket file left behind or held by another instance.
+// are too long or too slow, a client of another user, and a socket file left behind or held by another
+// instance.
 #include "MainUnit.h"
 #include "RemoteCommand.h"
 #include "platform/RemoteControlServer.h"
@@ -10,13 +11,21 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
 
+#include <grp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -211,6 +220,65 @@ TEST(RemoteControl, StaleSocketIsReplacedAndALiveOneLeftAlone)
     Client client(path);
     client.send(QByteArray("Status\0", 7));
     EXPECT_EQ(client.answer(), QByteArray("1\n"));
+}
+
+// A client of another user reaches the socket (its file opened to everyone here) and is hung up on without
+// an answer; the user's own client is answered.
+TEST(RemoteControl, AnotherUsersClientGetsNoAnswer)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run a client as another user";
+    constexpr uid_t kNobody = 65534;
+    // Exit codes of the client.
+    enum : int { NoAnswer = 0, AnsweredOne = 1, AnsweredOther = 2, Failed = 3, NoSwitch = 10, NoConnect = 11 };
+
+    // Under /tmp, so that the other user can get to the socket whatever the temporary folder is.
+    QTemporaryDir dir(QStringLiteral("/tmp/zrc7xx-peer-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = dir.filePath(QStringLiteral("remote"));
+    RemoteControlServer server;
+    ASSERT_EQ(server.start(path), RemoteControlServer::StartResult::Listening);
+    server.OnMessage = [](const QString& text) { return ParseRemoteCommand(text).result; };
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child of a threaded process: system calls only, then _exit.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(NoSwitch);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(NoConnect);
+        const timeval limit{3, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        // The server may have hung up before this is sent.
+        [[maybe_unused]] const ssize_t sent = ::send(fd, "Status", 7, MSG_NOSIGNAL);
+        char reply[4];
+        const ssize_t n = ::recv(fd, reply, sizeof reply, 0);
+        if (n > 0)
+            ::_exit(reply[0] == '1' ? AnsweredOne : AnsweredOther);
+        ::_exit(n == 0 || errno == ECONNRESET ? NoAnswer : Failed);
+    }
+    // The server runs on this thread's event loop while the client waits.
+    int status = 0;
+    const bool ended = WindowSetRig::waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), NoAnswer);
+
+    EXPECT_EQ(halfCloseExchange(path, "Status"), QByteArray("1\n"));
 }
 
 TEST(RemoteControl, SecondInstanceReportsWithAnErrorLine)

@@ -183,8 +183,9 @@ void TXYDrawForm::ClearButtonClick(QObject*)
 
 void TXYDrawForm::SnapSupEnCheckClick(QObject*)
 {
+    // Mouse control's gestures read the filter's history, so it stays on while mouse control is.
     if (ZRC774MainForm != nullptr)
-        ZRC774MainForm->SnapFilter.SetActive(SnapSupEnCheck->isChecked());
+        ZRC774MainForm->SnapFilter.SetActive(SnapSupEnCheck->isChecked() || ZRC774MainForm->MouseCtrl());
 }
 
 void TXYDrawForm::PreSnapSpinChange(QObject*)

@@ -1,6 +1,7 @@
 // Tests of the scope and bar graph windows: feeding from the simulated chip, the side panel, the axis
 // entries, zoom, the baseline view, the saved settings and the channel set-up's slots.
 #include "MainUnit.h"
+#include "ScopeAxis.h"
 #include "StreamSetupUnit.h"
 #include "devicelink/KelvraDesktop.h"
 #include "platform/IniFile.h"
@@ -416,6 +417,34 @@ TEST(ScopeWindow, BaselineViewSwitch)
     StreamSetupForm->CSCheck->setChecked(false);
     main.DeltaCheck->setChecked(true);
     EXPECT_EQ(lines().size(), 4);
+}
+
+TEST(ScopeWindow, ASwitchOfViewAfterAZoomLeavesTheLeftAxisAsTheBoxesRead)
+{
+    WindowSetRig rig;
+    rig.create();
+    TZRC774MainForm& main = *ZRC774MainForm;
+    TScopeForm& scope = *ScopeForm;
+    scope.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+    ZoomChart* chart = scope.ScopeGraph;
+    chart->replot();
+    const QRect plot = chart->axisRect()->rect();
+    main.DeltaCheck->setEnabled(true);
+    // Zoomed in one view, then switched to the other: the axis, the boxes and a later reset agree.
+    for (const bool zoomedInBaseline : {true, false}) {
+        SCOPED_TRACE(zoomedInBaseline ? "zoomed in the baseline view" : "zoomed in the count view");
+        main.DeltaCheck->setChecked(zoomedInBaseline);
+        drag(chart, plot.topLeft() + QPoint(50, 50), plot.topLeft() + QPoint(150, 150));
+        ASSERT_TRUE(chart->Zoomed());
+        main.DeltaCheck->setChecked(!zoomedInBaseline);
+        const QCPRange expected = zoomedInBaseline ? QCPRange(0, 2000) : QCPRange(-500, 1000);
+        EXPECT_EQ(chart->yAxis->range(), expected);
+        EXPECT_EQ(scope.MinEdit->text(), AxisValueText(expected.lower));
+        EXPECT_EQ(scope.MaxEdit->text(), AxisValueText(expected.upper));
+        scope.ResetScopeButtonClick(scope.ResetScopeButton);
+        EXPECT_EQ(chart->yAxis->range(), expected);
+    }
 }
 
 TEST(ScopeWindow, ColourChoiceColoursBothShapesAndTracesOfTheSlot)

@@ -232,6 +232,8 @@ void TScopeForm::UpdateScopeAxisWindow()
 
 void TScopeForm::SetLeftAxis(int Minimum, int Maximum)
 {
+    // An undo of an earlier zoom would bring back the other view's range, not the one the boxes show.
+    ScopeGraph->DiscardZoom();
     ScopeGraph->yAxis->setRange(Minimum, Maximum);
     MinEdit->setText(QString::number(Minimum));
     MaxEdit->setText(QString::number(Maximum));

@@ -72,7 +72,8 @@ public:
     void XCoordCheckClick(QObject* Sender);
     int XRange() const { return FXRange; }
     double YInc() const { return FYInc; }
-    // The left axis as the baseline view switch sets it; the boxes show the new limits.
+    // The left axis as the baseline view switch sets it; the boxes show the new limits and the ranges saved
+    // before a zoom are dropped.
     void SetLeftAxis(int Minimum, int Maximum);
 
     // ---- Side panel (ScopePanel.cpp) ----

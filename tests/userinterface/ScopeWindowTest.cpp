@@ -188,6 +188,38 @@ TEST(ScopeWindow, SlotsLeftWithoutChannelAreEmptiedAndNotFed)
     EXPECT_EQ(BarForm->CSLbl[9]->text(), QStringLiteral("N/A"));
 }
 
+TEST(ScopeWindow, WindowsOpenedAfterAHiddenStreamShowWhatWasStreamed)
+{
+    ChipRig s;
+    TZRC774MainForm& main = *ZRC774MainForm;
+    StreamSetupForm->CSCheck->setChecked(true);
+    StreamSetupForm->LTACheck->setChecked(true);
+    main.StartButtonClick(main.StartButton);
+    ASSERT_TRUE(main.FIsStreaming);
+    ASSERT_FALSE(ScopeForm->isVisible());
+    ASSERT_FALSE(BarForm->isVisible());
+    ASSERT_TRUE(s.streamFrames(3));
+    EXPECT_FALSE(BarForm->BarTimer->isActive());
+    ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer); // ticks go on while the window is hidden
+    main.PauseButtonClick(main.PauseButton);
+    ASSERT_FALSE(main.IsStreaming());
+
+    main.BarButtonClick(main.BarButton);
+    main.ScopeButtonClick(main.ScopeButton);
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t t = StreamingScope::tx(k);
+        const std::size_t r = StreamingScope::rx(k);
+        const int count = main.Decoder.FCurrentChs[t][r];
+        const int lta = main.Decoder.FLTAChs[t][r];
+        EXPECT_EQ(BarForm->BarValue(BarForm->Series1, k), count) << k;
+        EXPECT_EQ(BarForm->BarValue(BarForm->Series2, k), lta) << k;
+        EXPECT_EQ(BarForm->CSLbl[static_cast<std::size_t>(k)]->text(), QString::number(count)) << k;
+        const auto pts = points(ScopeForm->Series(k));
+        ASSERT_EQ(pts.size(), 3u) << k;
+        EXPECT_EQ(pts.back(), std::make_pair(2.0, static_cast<double>(count))) << k;
+    }
+}
+
 TEST(ScopeWindow, AxisEntries)
 {
     WindowSetRig rig;

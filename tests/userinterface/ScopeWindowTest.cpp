@@ -164,7 +164,7 @@ TEST(ScopeWindow, UntickedBoxesStopTheTraceAndTicksWhileNotStreamingChangeNothin
     EXPECT_FALSE(ScopeForm->UpdateTimer->isActive());
 }
 
-TEST(ScopeWindow, SlotsLeftWithoutChannelAreEmptiedAndNotFed)
+TEST(ScopeWindow, SlotsThatLoseOrChangeTheirChannelStartEmpty)
 {
     StreamingScope s;
     s.start(true, true);
@@ -174,18 +174,41 @@ TEST(ScopeWindow, SlotsLeftWithoutChannelAreEmptiedAndNotFed)
     ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer);
     ASSERT_EQ(points(ScopeForm->Series(18)).size(), 2u);
 
+    // Slots 8 and 9 lose their channels: emptied, fed no more, both their boxes disabled and unticked.
     chooseRow(0, 8);
     ASSERT_TRUE(s.streamFrames(2));
     ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer);
     for (int n : {8, 9, 18, 19})
         EXPECT_TRUE(points(ScopeForm->Series(n)).empty()) << n;
     EXPECT_EQ(points(ScopeForm->Series(7)).size(), 4u);
-    EXPECT_FALSE(ScopeForm->FCurChs[8]->isEnabled());
-    EXPECT_FALSE(ScopeForm->FCurChs[8]->isChecked());
-    EXPECT_TRUE(ScopeForm->FLTAChs[8]->isChecked()); // left as it was, but fed no more
+    for (QCheckBox* box : {ScopeForm->FCurChs[8], ScopeForm->FLTAChs[8]}) {
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    }
     EXPECT_FALSE(BarForm->CHChecks[9]->isEnabled());
     BarForm->BarTimerTimer(BarForm->BarTimer);
     EXPECT_EQ(BarForm->CSLbl[9]->text(), QStringLiteral("N/A"));
+
+    // Every slot changes its channel: each trace holds the new channel's point alone (slots never written
+    // hold (0, 0)); the LTA boxes of slots 8 and 9 come back with their ticks.
+    chooseRow(7, 10);
+    for (QCheckBox* box : {ScopeForm->FLTAChs[8], ScopeForm->FLTAChs[9]}) {
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    }
+    const double x = static_cast<double>(ScopeForm->XPos());
+    ASSERT_TRUE(s.streamFrames(1));
+    ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer);
+    for (int k = 0; k < 10; ++k) {
+        for (const auto& [n, y] : {std::pair{k, s.count(k)}, std::pair{10 + k, s.lta(k)}}) {
+            auto pts = points(ScopeForm->Series(n));
+            ASSERT_FALSE(pts.empty()) << n;
+            EXPECT_EQ(pts.back(), std::make_pair(x, static_cast<double>(y))) << n;
+            pts.pop_back();
+            for (const auto& p : pts)
+                EXPECT_EQ(p, std::make_pair(0.0, 0.0)) << n;
+        }
+    }
 }
 
 TEST(ScopeWindow, WindowsOpenedAfterAHiddenStreamShowWhatWasStreamed)

@@ -4,6 +4,7 @@
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
 #include "platform/DialogService.h"
+#include "widgets/WheelGuard.h"
 #include "windows/AboutDialogUnit.h"
 #include "windows/AddressUnit.h"
 #include "windows/BarUnit.h"
@@ -21,7 +22,12 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace {
+
+// The wheel rule of the spin boxes and lists, for the windows' lifetime.
+std::unique_ptr<WheelGuard> wheelGuard;
 
 // Stores the instance, then runs its creation handler (which may already use the instance).
 template <class Form>
@@ -50,6 +56,8 @@ void DestroyForm(Form*& instance)
 
 void CreateWindowSet(std::unique_ptr<hid::HidBackend> backend, hid::Dispatcher& dispatcher)
 {
+    // Before the first window, so that every control is polished under the rule.
+    wheelGuard = std::make_unique<WheelGuard>();
     ZRC774MainForm = new TZRC774MainForm(std::move(backend), dispatcher);
     ZRC774MainForm->FormCreate(ZRC774MainForm);
     CreateForm(ScopeForm);
@@ -87,6 +95,7 @@ void DestroyWindowSet()
     DestroyForm(BarForm);
     DestroyForm(ScopeForm);
     DestroyForm(ZRC774MainForm);
+    wheelGuard.reset();
 }
 
 std::vector<QWidget*> WindowSet()

@@ -1,6 +1,7 @@
 // Tests of the scope and bar graph windows: feeding from the simulated chip, the side panel, the axis
 // entries, zoom, the baseline view, the saved settings and the channel set-up's slots.
 #include "MainUnit.h"
+#include "ScopeAxis.h"
 #include "StreamSetupUnit.h"
 #include "devicelink/KelvraDesktop.h"
 #include "platform/IniFile.h"
@@ -163,7 +164,7 @@ TEST(ScopeWindow, UntickedBoxesStopTheTraceAndTicksWhileNotStreamingChangeNothin
     EXPECT_FALSE(ScopeForm->UpdateTimer->isActive());
 }
 
-TEST(ScopeWindow, SlotsLeftWithoutChannelAreEmptiedAndNotFed)
+TEST(ScopeWindow, SlotsThatLoseOrChangeTheirChannelStartEmpty)
 {
     StreamingScope s;
     s.start(true, true);
@@ -173,18 +174,73 @@ TEST(ScopeWindow, SlotsLeftWithoutChannelAreEmptiedAndNotFed)
     ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer);
     ASSERT_EQ(points(ScopeForm->Series(18)).size(), 2u);
 
+    // Slots 8 and 9 lose their channels: emptied, fed no more, both their boxes disabled and unticked.
     chooseRow(0, 8);
     ASSERT_TRUE(s.streamFrames(2));
     ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer);
     for (int n : {8, 9, 18, 19})
         EXPECT_TRUE(points(ScopeForm->Series(n)).empty()) << n;
     EXPECT_EQ(points(ScopeForm->Series(7)).size(), 4u);
-    EXPECT_FALSE(ScopeForm->FCurChs[8]->isEnabled());
-    EXPECT_FALSE(ScopeForm->FCurChs[8]->isChecked());
-    EXPECT_TRUE(ScopeForm->FLTAChs[8]->isChecked()); // left as it was, but fed no more
+    for (QCheckBox* box : {ScopeForm->FCurChs[8], ScopeForm->FLTAChs[8]}) {
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    }
     EXPECT_FALSE(BarForm->CHChecks[9]->isEnabled());
     BarForm->BarTimerTimer(BarForm->BarTimer);
     EXPECT_EQ(BarForm->CSLbl[9]->text(), QStringLiteral("N/A"));
+
+    // Every slot changes its channel: each trace holds the new channel's point alone (slots never written
+    // hold (0, 0)); the LTA boxes of slots 8 and 9 come back with their ticks.
+    chooseRow(7, 10);
+    for (QCheckBox* box : {ScopeForm->FLTAChs[8], ScopeForm->FLTAChs[9]}) {
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    }
+    const double x = static_cast<double>(ScopeForm->XPos());
+    ASSERT_TRUE(s.streamFrames(1));
+    ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer);
+    for (int k = 0; k < 10; ++k) {
+        for (const auto& [n, y] : {std::pair{k, s.count(k)}, std::pair{10 + k, s.lta(k)}}) {
+            auto pts = points(ScopeForm->Series(n));
+            ASSERT_FALSE(pts.empty()) << n;
+            EXPECT_EQ(pts.back(), std::make_pair(x, static_cast<double>(y))) << n;
+            pts.pop_back();
+            for (const auto& p : pts)
+                EXPECT_EQ(p, std::make_pair(0.0, 0.0)) << n;
+        }
+    }
+}
+
+TEST(ScopeWindow, WindowsOpenedAfterAHiddenStreamShowWhatWasStreamed)
+{
+    ChipRig s;
+    TZRC774MainForm& main = *ZRC774MainForm;
+    StreamSetupForm->CSCheck->setChecked(true);
+    StreamSetupForm->LTACheck->setChecked(true);
+    main.StartButtonClick(main.StartButton);
+    ASSERT_TRUE(main.FIsStreaming);
+    ASSERT_FALSE(ScopeForm->isVisible());
+    ASSERT_FALSE(BarForm->isVisible());
+    ASSERT_TRUE(s.streamFrames(3));
+    EXPECT_FALSE(BarForm->BarTimer->isActive());
+    ScopeForm->UpdateTimerTimer(ScopeForm->UpdateTimer); // ticks go on while the window is hidden
+    main.PauseButtonClick(main.PauseButton);
+    ASSERT_FALSE(main.IsStreaming());
+
+    main.BarButtonClick(main.BarButton);
+    main.ScopeButtonClick(main.ScopeButton);
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t t = StreamingScope::tx(k);
+        const std::size_t r = StreamingScope::rx(k);
+        const int count = main.Decoder.FCurrentChs[t][r];
+        const int lta = main.Decoder.FLTAChs[t][r];
+        EXPECT_EQ(BarForm->BarValue(BarForm->Series1, k), count) << k;
+        EXPECT_EQ(BarForm->BarValue(BarForm->Series2, k), lta) << k;
+        EXPECT_EQ(BarForm->CSLbl[static_cast<std::size_t>(k)]->text(), QString::number(count)) << k;
+        const auto pts = points(ScopeForm->Series(k));
+        ASSERT_EQ(pts.size(), 3u) << k;
+        EXPECT_EQ(pts.back(), std::make_pair(2.0, static_cast<double>(count))) << k;
+    }
 }
 
 TEST(ScopeWindow, AxisEntries)
@@ -416,6 +472,34 @@ TEST(ScopeWindow, BaselineViewSwitch)
     StreamSetupForm->CSCheck->setChecked(false);
     main.DeltaCheck->setChecked(true);
     EXPECT_EQ(lines().size(), 4);
+}
+
+TEST(ScopeWindow, ASwitchOfViewAfterAZoomLeavesTheLeftAxisAsTheBoxesRead)
+{
+    WindowSetRig rig;
+    rig.create();
+    TZRC774MainForm& main = *ZRC774MainForm;
+    TScopeForm& scope = *ScopeForm;
+    scope.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+    ZoomChart* chart = scope.ScopeGraph;
+    chart->replot();
+    const QRect plot = chart->axisRect()->rect();
+    main.DeltaCheck->setEnabled(true);
+    // Zoomed in one view, then switched to the other: the axis, the boxes and a later reset agree.
+    for (const bool zoomedInBaseline : {true, false}) {
+        SCOPED_TRACE(zoomedInBaseline ? "zoomed in the baseline view" : "zoomed in the count view");
+        main.DeltaCheck->setChecked(zoomedInBaseline);
+        drag(chart, plot.topLeft() + QPoint(50, 50), plot.topLeft() + QPoint(150, 150));
+        ASSERT_TRUE(chart->Zoomed());
+        main.DeltaCheck->setChecked(!zoomedInBaseline);
+        const QCPRange expected = zoomedInBaseline ? QCPRange(0, 2000) : QCPRange(-500, 1000);
+        EXPECT_EQ(chart->yAxis->range(), expected);
+        EXPECT_EQ(scope.MinEdit->text(), AxisValueText(expected.lower));
+        EXPECT_EQ(scope.MaxEdit->text(), AxisValueText(expected.upper));
+        scope.ResetScopeButtonClick(scope.ResetScopeButton);
+        EXPECT_EQ(chart->yAxis->range(), expected);
+    }
 }
 
 TEST(ScopeWindow, ColourChoiceColoursBothShapesAndTracesOfTheSlot)

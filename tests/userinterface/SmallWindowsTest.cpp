@@ -8,6 +8,7 @@
 #include "windows/HintTipsUnit.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QTest>
 #include <QUrl>
 
@@ -79,6 +80,42 @@ TEST(HintsWindow, PagesWrapAndCloseStoresTheStartupChoice)
     const auto modal = rig.dialogs.of(RecordingDialogService::Call::Modal);
     ASSERT_EQ(modal.size(), 1u);
     EXPECT_EQ(modal[0].window, &hints);
+}
+
+TEST(HintsWindow, EveryTipAndCaptionShowsWhole)
+{
+    WindowSetRig rig;
+    rig.create();
+    THintTipsForm& hints = *HintTipsForm;
+    hints.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hints));
+    const QSize size = hints.size();
+    // A text shows whole when the room it needs lies within its label and the label within its parent.
+    const auto whole = [](const QLabel* label) {
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap,
+                                                               label->text());
+        return room.contains(needed) && label->parentWidget()->rect().contains(label->geometry());
+    };
+    const auto roomy = [](const QWidget* control) {
+        const QSize hint = control->sizeHint();
+        return control->width() >= hint.width() && control->height() >= hint.height() &&
+               control->parentWidget()->rect().contains(control->geometry());
+    };
+    for (int page = 1; page <= THintTipsForm::PageCount; ++page) {
+        ASSERT_EQ(hints.HintIndex(), page);
+        for (const QLabel* label : {hints.InfoLabel, hints.InfoLabel2, hints.Label1})
+            EXPECT_TRUE(whole(label)) << page << " " << label->objectName().toStdString() << ": " << label->text().toStdString();
+        EXPECT_EQ(hints.size(), size) << page;
+        hints.NextButton->click();
+    }
+    for (const bool ticked : {false, true}) {
+        hints.CheckBox1->setChecked(ticked);
+        for (const QWidget* control : {static_cast<QWidget*>(hints.CheckBox1), static_cast<QWidget*>(hints.CancelBtn),
+                                       static_cast<QWidget*>(hints.NextButton), static_cast<QWidget*>(hints.PreviousButton)})
+            EXPECT_TRUE(roomy(control)) << ticked << " " << control->objectName().toStdString();
+    }
+    hints.CancelBtn->click();
 }
 
 TEST(AboutBox, ShowsTheVersionAndOpensTheMakersSite)

@@ -17,6 +17,8 @@ public:
     // Puts the axes back as they were before the first zoom (when zoomed), then raises OnUndoZoom.
     void UndoZoom();
     bool Zoomed() const { return m_saved.has_value(); }
+    // Forgets the ranges saved before the zoom, so that a later undo leaves the axes as they are set now.
+    void DiscardZoom() { m_saved.reset(); }
 
     std::function<void(QObject* Sender)> OnZoom;     // after a zoom
     std::function<void(QObject* Sender)> OnUndoZoom; // after an undo, whether or not it was zoomed

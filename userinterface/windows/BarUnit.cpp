@@ -159,6 +159,8 @@ void TBarForm::FormShow(QObject*)
 {
     FClosedPosition.Show(this);
     ApplyLabels();
+    // The timer runs only while the window shows: bars fed while it was hidden would wait for a frame.
+    PushBars();
 }
 
 void TBarForm::FormClose(QObject*)
@@ -238,6 +240,11 @@ void TBarForm::ReposTimerTimer(QObject*)
 void TBarForm::BarTimerTimer(QObject*)
 {
     ApplyLabels();
+    PushBars();
+}
+
+void TBarForm::PushBars()
+{
     if (!FBarsPending)
         return;
     FBarsPending = false;

@@ -50,7 +50,7 @@ public:
     QTimer* BarTimer = nullptr;   // 25 ms: repaints the chart
     QTimer* ReposTimer = nullptr; // 10 ms, once: lays the columns out after a resize
 
-    // One frame's bars; they reach the chart at the next BarTimer tick.
+    // One frame's bars; they reach the chart at the next BarTimer tick, or when the window shows.
     void SetBars(const ScopeFeedResult& Result);
     // One frame's numbers. While BarTimer runs they go up at its next tick, else at once; a label is
     // written only when its text changes.
@@ -75,6 +75,8 @@ private:
     void BuildColumns();
     void SetUpChart();
     void ApplyLabels();
+    // The bars of the last frame to the chart, when they changed since the last push.
+    void PushBars();
 
     std::array<QFrame*, 9> FSeparators{}; // Shape1..Shape7, Shape19, Shape20
     QPixmap FBackdrop; // the plot area with the chip family's name

@@ -301,7 +301,7 @@ void TChannelSetupForm::UpdateScopeBarChannels(bool UseSelected)
     for (int k = 0; k < 10; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const bool used = k < count;
-        // A slot left over keeps its captions and its LTA box.
+        // A slot left over keeps its captions.
         if (ScopeForm != nullptr) {
             ScopeForm->FCurChs[i]->setEnabled(used);
             ScopeForm->FCurChs[i]->setChecked(used);
@@ -322,7 +322,7 @@ void TChannelSetupForm::UpdateScopeBarChannels(bool UseSelected)
                 setText(BarForm->CHLabel[i], QStringLiteral("Tx%1 Rx%2").arg(t).arg(r));
         }
         if (ScopeForm != nullptr)
-            ScopeForm->SetSlotUsed(k, used);
+            ScopeForm->SetSlotChannel(k, used, ScopeBarTxs[i], ScopeBarRxs[i]);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "MainUnit.h"
 #include "devicelink/KelvraDesktop.h"
 
+#include <algorithm>
+
 THintTipsForm* HintTipsForm = nullptr;
 
 namespace {
@@ -40,7 +42,6 @@ THintTipsForm::THintTipsForm()
 {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(size());
     QPalette p = palette();
     p.setColor(QPalette::Window, ColorFromBGR(0xD2D2D2));
     setPalette(p);
@@ -65,6 +66,7 @@ THintTipsForm::THintTipsForm()
     QFont indicator = Label1->font();
     indicator.setBold(true);
     Label1->setFont(indicator);
+    FitToTips();
     connect(NextButton, &QPushButton::clicked, this, [this] { NextButtonClick(NextButton); });
     connect(PreviousButton, &QPushButton::clicked, this, [this] { PreviousButtonClick(PreviousButton); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
@@ -85,6 +87,32 @@ void THintTipsForm::FormActivate(QObject*)
 {
     if (ZRC774MainForm != nullptr)
         CheckBox1->setChecked(!ZRC774MainForm->ShowTips());
+}
+
+void THintTipsForm::FitToTips()
+{
+    // The check box keeps room for its caption in bold, as a tick shows it.
+    const QFont regular = CheckBox1->font();
+    QFont bold = regular;
+    bold.setBold(true);
+    CheckBox1->setFont(bold);
+    CheckBox1->setMinimumWidth(CheckBox1->sizeHint().width());
+    CheckBox1->setFont(regular);
+    // Each tip box is as high as its longest tip needs: no tip is cut, and the window keeps its size from
+    // page to page.
+    const QMargins margins = Panel1->layout()->contentsMargins();
+    const int width = std::max(360, BottomRow->sizeHint().width() - margins.left() - margins.right());
+    int info = 0;
+    int info2 = 0;
+    for (FHintIndex = 1; FHintIndex <= PageCount; ++FHintIndex) {
+        ShowHintPage();
+        info = std::max(info, InfoLabel->heightForWidth(width));
+        info2 = std::max(info2, InfoLabel2->heightForWidth(width));
+    }
+    FHintIndex = 1;
+    ShowHintPage();
+    InfoLabel->setFixedSize(width, info);
+    InfoLabel2->setFixedSize(width, info2);
 }
 
 void THintTipsForm::ShowHintPage()

@@ -33,6 +33,8 @@ protected:
 
 private:
     void ShowHintPage();
+    // Sizes the tip boxes and the check box for the longest texts they show.
+    void FitToTips();
     std::int32_t FHintIndex = 1;
 };
 

@@ -70,7 +70,9 @@ void TScopeForm::BuildSidePanel()
         FCurChs[i] = count;
         FLTAChs[i] = lta;
         PTShapes[i] = marker;
-        FSlotUsed[i] = true; // the channel set-up window starts with ten channels
+        // The channel set-up window starts with ten channels: Tx0 Rx0 to Rx9.
+        FSlotUsed[i] = true;
+        FSlotChannel[i] = {0, k};
         for (QCheckBox* box : {count, lta})
             connect(box, &QCheckBox::toggled, this, [this, box] { CH0CurCheckClick(box); });
         for (ColorShape* s : {shape, ltaShape})

@@ -6,6 +6,7 @@
 #include "devicelink/KelvraDesktop.h"
 #include "platform/DialogService.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
@@ -138,12 +139,14 @@ void TScopeForm::Feed(const ScopeFeedResult& Result)
         ++FXPos;
 }
 
-void TScopeForm::SetSlotUsed(int Slot, bool Used)
+void TScopeForm::SetSlotChannel(int Slot, bool Used, int Tx, int Rx)
 {
     if (Slot < 0 || Slot >= 10)
         return;
     const auto k = static_cast<std::size_t>(Slot);
-    if (FSlotUsed[k] && !Used) {
+    const std::pair<int, int> channel{Tx, Rx};
+    // The points of the channel a slot held would otherwise stand under the name of the next one.
+    if (FSlotUsed[k] && (!Used || FSlotChannel[k] != channel)) {
         FTraces.EmptyTrace(Slot);
         FTraces.EmptyTrace(Slot + 10);
         if (isVisible()) {
@@ -152,6 +155,17 @@ void TScopeForm::SetSlotUsed(int Slot, bool Used)
         }
     }
     FSlotUsed[k] = Used;
+    if (Used)
+        FSlotChannel[k] = channel;
+    QCheckBox* lta = FLTAChs[k];
+    if (!Used && lta->isEnabled()) {
+        FEnLTAChs[k] = lta->isChecked();
+        lta->setEnabled(false);
+        lta->setChecked(false);
+    } else if (Used && !lta->isEnabled()) {
+        lta->setChecked(FEnLTAChs[k]);
+        lta->setEnabled(true);
+    }
 }
 
 void TScopeForm::AssignSeriesData(QCPGraph* Series, int Trace)
@@ -232,6 +246,8 @@ void TScopeForm::UpdateScopeAxisWindow()
 
 void TScopeForm::SetLeftAxis(int Minimum, int Maximum)
 {
+    // An undo of an earlier zoom would bring back the other view's range, not the one the boxes show.
+    ScopeGraph->DiscardZoom();
     ScopeGraph->yAxis->setRange(Minimum, Maximum);
     MinEdit->setText(QString::number(Minimum));
     MaxEdit->setText(QString::number(Maximum));

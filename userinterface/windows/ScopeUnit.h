@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class ColorShape;
 class ImageView;
@@ -51,8 +52,10 @@ public:
     void Feed(const ScopeFeedResult& Result);
     QTimer* UpdateTimer = nullptr; // 100 ms, off at creation
     void UpdateTimerTimer(QObject* Sender);
-    // Whether slot k has a channel; a slot that loses it has both its traces emptied and is fed no more.
-    void SetSlotUsed(int Slot, bool Used);
+    // Slot k's channel (Tx, Rx), or none when Used is false. A slot whose channel goes or changes has both
+    // its traces emptied; one without a channel is fed no more and its LTA box is disabled and unticked like
+    // its count box, getting its tick back with a channel.
+    void SetSlotChannel(int Slot, bool Used, int Tx, int Rx);
     bool SlotUsed(int Slot) const { return FSlotUsed[static_cast<std::size_t>(Slot)]; }
     QCPGraph* Series(int Trace) const { return FSeries[static_cast<std::size_t>(Trace)]; }
 
@@ -72,7 +75,8 @@ public:
     void XCoordCheckClick(QObject* Sender);
     int XRange() const { return FXRange; }
     double YInc() const { return FYInc; }
-    // The left axis as the baseline view switch sets it; the boxes show the new limits.
+    // The left axis as the baseline view switch sets it; the boxes show the new limits and the ranges saved
+    // before a zoom are dropped.
     void SetLeftAxis(int Minimum, int Maximum);
 
     // ---- Side panel (ScopePanel.cpp) ----
@@ -142,6 +146,7 @@ private:
     bool FZoomed = false;
     double FZoomX = 0;
     std::array<bool, 10> FSlotUsed{};
+    std::array<std::pair<int, int>, 10> FSlotChannel{}; // (Tx, Rx) of each slot that has a channel
 
     std::array<std::uint32_t, 10> FScopeColors{};
     std::array<bool, 10> FEnCurChs{};

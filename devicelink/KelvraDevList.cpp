@@ -71,6 +71,9 @@ bool TKelvraDevList::NameDevice(const hid::DeviceInfo& info, int index)
     for (Entry& e : FDevices) {
         if (e.device && e.device->identity() == id) {
             e.remove = false;
+            // Refused at an earlier scan (the udev rule not yet applied): access may have been given since.
+            if (e.device->accessDenied())
+                FHidController->retryOpen(*e.device);
             return true;
         }
     }

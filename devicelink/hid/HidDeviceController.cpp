@@ -129,6 +129,21 @@ std::unique_ptr<HidDevice> HidDeviceController::checkOutByIndex(int index)
     return device;
 }
 
+bool HidDeviceController::retryOpen(HidDevice& device)
+{
+    if (device.isOpen() || !device.m_accessDenied)
+        return device.isOpen();
+    std::unique_ptr<HidHandle> command = m_backend->open(device.m_info);
+    std::unique_ptr<HidHandle> reader = command ? m_backend->open(device.m_info) : nullptr;
+    if (!reader)
+        return false; // still refused: it stays closed and is tried again at the next scan
+    device.m_command = std::move(command);
+    device.m_reader = std::move(reader);
+    device.m_accessDenied = false;
+    device.startReading();
+    return true;
+}
+
 void HidDeviceController::checkForChanges()
 {
     const std::vector<DeviceInfo> present = m_backend->enumerate();

@@ -92,6 +92,9 @@ public:
     int enumerate();
     // Take out device `index` of the last enumeration for keeps. Null when the index is not valid.
     std::unique_ptr<HidDevice> checkOutByIndex(int index);
+    // Open again a device that was taken out closed for want of access rights (a udev rule may have given
+    // them since), starting its reading thread. True when it is open now.
+    bool retryOpen(HidDevice& device);
 
     Dispatcher& dispatcher() { return m_dispatcher; }
 

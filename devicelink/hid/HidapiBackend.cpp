@@ -289,6 +289,31 @@ bool PathGenerations::isCurrent(const std::string& path, std::uint64_t generatio
     return it != m_entries.end() && it->second.present && it->second.generation == generation;
 }
 
+void DeniedNodes::add(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_paths.insert(path);
+}
+
+void DeniedNodes::remove(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_paths.erase(path);
+}
+
+bool DeniedNodes::contains(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_paths.count(path) != 0;
+}
+
+bool udevEventNeedsRescan(const std::string& action, const std::string& node, const DeniedNodes& denied)
+{
+    if (action == "add" || action == "remove")
+        return true;
+    return action == "change" && !node.empty() && denied.contains(node);
+}
+
 // What one start() hands to its posted tasks: they may outlive the backend, so they own this.
 struct HidapiBackend::Session {
     std::function<void()> onChange;
@@ -357,13 +382,17 @@ std::unique_ptr<HidHandle> HidapiBackend::open(const DeviceInfo& device)
     hid_device* handle = hid_open_path(device.path.c_str());
     if (!handle)
         return nullptr; // no permission or gone: a device without handles, not an error
+    m_denied.remove(device.path);
     return std::make_unique<HidapiHandle>(handle, lengthsForPath(device.path).numbered);
 }
 
 bool HidapiBackend::accessDenied(const DeviceInfo& device)
 {
     // The node is there but this user may not read and write it (no udev rule gives access).
-    return ::access(device.path.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    const bool denied = ::access(device.path.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    if (denied)
+        m_denied.add(device.path); // its "change" event, once a rule gives access, asks for a rescan
+    return denied;
 }
 
 void HidapiBackend::start(std::function<void()> onChange)
@@ -441,12 +470,15 @@ void HidapiBackend::monitorLoop()
         failures = 0;
         const char* action = udev_device_get_action(dev);
         const char* node = udev_device_get_devnode(dev);
-        const bool isRemove = action && std::strcmp(action, "remove") == 0;
-        const bool isAdd = action && std::strcmp(action, "add") == 0;
-        if (isRemove && node)
-            m_generations.removed(node);
+        const std::string actionText = action ? action : "";
+        const std::string nodeText = node ? node : "";
         udev_device_unref(dev);
-        if (isAdd || isRemove)
+        const bool rescan = udevEventNeedsRescan(actionText, nodeText, m_denied);
+        if (actionText == "remove" && !nodeText.empty()) {
+            m_generations.removed(nodeText);
+            m_denied.remove(nodeText);
+        }
+        if (rescan)
             Session::notify(m_dispatcher, session);
     }
 }

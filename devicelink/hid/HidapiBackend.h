@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,23 @@ private:
     std::map<std::string, Entry> m_entries;
 };
 
+// Nodes that could not be opened for want of access rights. Thread-safe: opens come from the GUI thread, udev
+// events from the monitor thread.
+class DeniedNodes {
+public:
+    void add(const std::string& path);
+    void remove(const std::string& path);
+    bool contains(const std::string& path) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_paths;
+};
+
+// Whether a udev event of the hidraw subsystem asks for a rescan: every arrival and removal, and a "change" of a
+// node refused for want of access rights (a udev rule applied since may have given access). Empty means absent.
+bool udevEventNeedsRescan(const std::string& action, const std::string& node, const DeniedNodes& denied);
+
 // The hidapi + libudev backend. Owned by the device controller; enumerate, open, start and stop are called
 // on the GUI thread; the udev monitor runs on a thread of its own and posts changes through the dispatcher.
 class HidapiBackend : public HidBackend {
@@ -79,6 +97,7 @@ private:
 
     Dispatcher& m_dispatcher;
     PathGenerations m_generations;
+    DeniedNodes m_denied;
     std::shared_ptr<Session> m_session;
     ::udev* m_udev = nullptr;
     ::udev_monitor* m_monitor = nullptr;

@@ -184,10 +184,15 @@ void VirtualHidBus::setFlushFails(int deviceId, bool fails)
 
 void VirtualHidBus::setOpenDenied(int deviceId, bool denied)
 {
+    bool changed = false;
     if (auto d = find(deviceId)) {
         std::lock_guard lock(m_mutex);
+        changed = d->openDenied != denied;
         d->openDenied = denied;
     }
+    // As udev reports a "change" of a node whose access rights a rule has just set.
+    if (changed)
+        notify();
 }
 
 bool VirtualHidBus::openDenied(const DeviceInfo& info) const

@@ -43,7 +43,8 @@ public:
     // Make every write to the device fail (or succeed again).
     void setWriteFails(int deviceId, bool fails);
     void setFlushFails(int deviceId, bool fails);
-    // Refuse every open of the device as a node without access rights would (or allow it again).
+    // Refuse every open of the device as a node without access rights would (or allow it again). A change is
+    // reported to the listener, as udev reports a change of the node's rights.
     void setOpenDenied(int deviceId, bool denied);
     bool openDenied(const DeviceInfo& info) const;
     // Number of input reports waiting in the fullest handle queue of the device.

@@ -231,3 +231,32 @@ TEST(HidapiBackend, NoChangeCallbackRunsAfterStop)
     EXPECT_EQ(firstRun, 0);
     EXPECT_EQ(secondRun, 1);
 }
+
+TEST(HidapiBackend, UdevEventsThatAskForARescan)
+{
+    hid::DeniedNodes denied;
+    denied.add("/dev/hidraw3");
+    denied.add("/dev/hidraw5");
+    denied.remove("/dev/hidraw5"); // opened since
+
+    struct Case {
+        const char* action;
+        const char* node;
+        bool rescan;
+    };
+    const Case cases[] = {
+        {"add", "/dev/hidraw1", true},
+        {"remove", "/dev/hidraw1", true},
+        {"add", "", true},
+        {"change", "/dev/hidraw3", true}, // refused before: its rights may have been set
+        {"change", "/dev/hidraw1", false},
+        {"change", "/dev/hidraw5", false},
+        {"change", "", false},
+        {"bind", "/dev/hidraw3", false},
+        {"", "/dev/hidraw3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.node);
+        EXPECT_EQ(hid::udevEventNeedsRescan(c.action, c.node, denied), c.rescan);
+    }
+}

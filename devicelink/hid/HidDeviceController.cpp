@@ -3,7 +3,26 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace hid {
+
+namespace {
+
+// A signal handled on a reading thread would cut its wait short, and the HID library reports an interrupted
+// wait as an error, the same as a device that is gone. Asynchronous signals therefore go to the other threads;
+// faults stay deliverable here, so that a crash is still reported where it happens.
+void blockAsynchronousSignals()
+{
+    sigset_t set;
+    sigfillset(&set);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+        sigdelset(&set, fault);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+} // namespace
 
 HidDevice::HidDevice(HidDeviceController& controller, DeviceInfo info)
     : m_controller(controller), m_info(std::move(info))
@@ -44,6 +63,7 @@ void HidDevice::startReading()
 
 void HidDevice::readLoop()
 {
+    blockAsynchronousSignals();
     std::vector<std::uint8_t> buf(std::max<std::size_t>(m_info.inputReportLength, 2));
     const int wait = std::max(1, m_controller.DevThreadSleepTime);
     bool gone = false;

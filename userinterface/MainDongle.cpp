@@ -87,6 +87,13 @@ void TZRC774MainForm::KelvraDevList1DeviceChange(TKelvraDevList*, bool)
     Acceptance.FInDeviceChange = false;
 }
 
+void TZRC774MainForm::KelvraDevList1HotPlugLost(TKelvraDevList*, const std::string& Reason)
+{
+    MessageBox->KvrAddItem(QStringLiteral("Plugging and unplugging dongles is no longer detected: ") +
+                               QString::fromStdString(Reason),
+                           TKvrItemType::aError);
+}
+
 void TZRC774MainForm::SetDongleButtonsEnabled(bool Enabled)
 {
     StartButton->setEnabled(Enabled);

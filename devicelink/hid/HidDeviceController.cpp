@@ -81,6 +81,8 @@ void HidDevice::readLoop()
             n = m_reader->read(buf.data(), buf.size(), 0);
         }
         gone = n < 0; // the device is gone; the removal arrives as a device change
+        if (gone && !m_stop.load())
+            m_controller.deviceGone();
         if (batch.empty())
             continue;
         m_controller.m_dispatcher.runAndWait(
@@ -100,10 +102,18 @@ HidDeviceController::HidDeviceController(std::unique_ptr<HidBackend> backend, Di
     : m_backend(std::move(backend)), m_dispatcher(dispatcher), m_alive(std::make_shared<std::atomic<bool>>(true))
 {
     auto alive = m_alive;
-    m_backend->start([this, alive] {
-        if (alive->load())
-            checkForChanges();
-    });
+    m_backend->start(
+        [this, alive] {
+            if (alive->load())
+                checkForChanges();
+        },
+        [this, alive](const std::string& reason) {
+            if (!alive->load())
+                return;
+            m_hotPlugLost = true;
+            if (OnHotPlugLost)
+                OnHotPlugLost(reason);
+        });
 }
 
 HidDeviceController::~HidDeviceController()
@@ -116,6 +126,15 @@ void HidDeviceController::deliver(HidDevice* device, const std::vector<std::uint
 {
     if (OnDeviceData && report.size() >= 1)
         OnDeviceData(device, report[0], report.data() + 1, static_cast<std::uint16_t>(report.size() - 1));
+}
+
+void HidDeviceController::deviceGone()
+{
+    m_dispatcher.post([this, alive = m_alive] {
+        // Without the hot-plug watch nothing else would notice the removal.
+        if (alive->load() && m_hotPlugLost)
+            checkForChanges();
+    });
 }
 
 int HidDeviceController::enumerate()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace hid {
@@ -52,8 +53,11 @@ public:
 
     std::vector<DeviceInfo> devices() const;
     std::unique_ptr<HidHandle> open(const DeviceInfo& info);
-    // Called (on any thread) after every plug and unplug.
-    void setChangeListener(std::function<void()> listener);
+    // Called (on any thread) after every plug and unplug; watchLost when the watch gives up (stopWatching).
+    void setChangeListener(std::function<void()> listener,
+                           std::function<void(const std::string& reason)> watchLost = nullptr);
+    // Gives up watching, as a failing udev monitor does: the listener hears why, and no change after this.
+    void stopWatching(const std::string& reason);
 
 private:
     struct Queue;
@@ -74,6 +78,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<Device>> m_devices;
     std::function<void()> m_listener;
+    std::function<void(const std::string& reason)> m_watchLost;
     int m_nextId = 1;
 };
 
@@ -86,7 +91,7 @@ public:
     std::vector<DeviceInfo> enumerate() override;
     std::unique_ptr<HidHandle> open(const DeviceInfo& device) override;
     bool accessDenied(const DeviceInfo& device) override;
-    void start(std::function<void()> onChange) override;
+    void start(std::function<void()> onChange, std::function<void(const std::string& reason)> onWatchLost) override;
     void stop() override;
 
 private:

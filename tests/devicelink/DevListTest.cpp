@@ -147,3 +147,34 @@ TEST(DevList, ADongleRefusedForWantOfAccessOpensAtALaterScan)
     // Its reading thread runs too: the reply reaches the list.
     EXPECT_TRUE(rig.dispatcher.pumpUntil([&] { return reports > 0; }));
 }
+
+TEST(DevList, WithoutHotPlugItSaysWhyOnceAndAnUnpluggedDongleIsStillNoticed)
+{
+    DongleRig rig;
+    auto watched = rig.plug(DongleRig::identity(0x0401, "A"));
+    auto other = rig.plug(DongleRig::identity(0x0402, "B"));
+    std::vector<std::string> events;
+    rig.list->OnDeviceChange = [&](TKelvraDevList*, bool) { events.push_back("changed"); };
+    rig.list->OnHotPlugLost = [&](TKelvraDevList* sender, const std::string& reason) {
+        EXPECT_EQ(sender, rig.list.get());
+        events.push_back("lost: " + reason);
+    };
+
+    // While the watch works, an unplug is one change: the reading thread that sees it go adds no scan.
+    rig.unplug(other);
+    rig.dispatcher.pumpFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(events, std::vector<std::string>{"changed"});
+
+    events.clear();
+    rig.bus->stopWatching("the udev monitor kept failing");
+    rig.bus->stopWatching("again");
+    rig.dispatcher.pump();
+    EXPECT_EQ(events, std::vector<std::string>{"lost: the udev monitor kept failing"});
+
+    // The dongle's reading thread finds it gone and asks for the scan the watch no longer asks for.
+    events.clear();
+    watched->unplug();
+    ASSERT_TRUE(rig.dispatcher.pumpUntil([&] { return rig.list->HidDevices().Count == 0; }));
+    EXPECT_FALSE(rig.list->Connected());
+    EXPECT_EQ(events, std::vector<std::string>{"changed"});
+}

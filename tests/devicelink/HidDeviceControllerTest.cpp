@@ -49,7 +49,7 @@ public:
         return {info};
     }
     std::unique_ptr<hid::HidHandle> open(const hid::DeviceInfo&) override { return std::make_unique<Handle>(*this); }
-    void start(std::function<void()>) override {}
+    void start(std::function<void()>, std::function<void(const std::string&)>) override {}
     void stop() override {}
 
     void send(std::uint8_t byte) { ASSERT_EQ(::write(m_fds[1], &byte, 1), 1); }

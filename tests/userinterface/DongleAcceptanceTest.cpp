@@ -389,6 +389,26 @@ TEST(DongleAcceptance, AccessGivenLaterAcceptsTheDongleAndTakesBackThePermission
     EXPECT_EQ(dongle->commandCount(), 2);
 }
 
+TEST(DongleAcceptance, LostHotPlugIsSaidOnceAndAnUnpluggedDongleIsStillNoticed)
+{
+    WindowSetRig rig(false);
+    auto dongle = plugDongle(rig, {});
+    rig.create();
+    ASSERT_TRUE(firstChangeHandled());
+    TZRC774MainForm& main = *ZRC774MainForm;
+    main.MessageBox->KvrClear();
+
+    const QString lost = QStringLiteral("Plugging and unplugging dongles is no longer detected: the udev monitor kept failing");
+    rig.bus->stopWatching("the udev monitor kept failing");
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.MessageBox->Count() > 0; }));
+    EXPECT_EQ(main.MessageBox->Items(), prefixed({lost}));
+    EXPECT_EQ(main.MessageBox->ItemType(0), TKvrItemType::aError);
+
+    dongle->unplug();
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.DevListBox->Count() == 0; }));
+    EXPECT_EQ(main.MessageBox->Items(), prefixed({lost, "No compatible device(s) connected!"}));
+}
+
 namespace {
 
 // Lets a dongle arrive while a message box is up, the way a box's own event loop would deliver it.

@@ -33,6 +33,10 @@ TKelvraDevList::TKelvraDevList(std::unique_ptr<hid::HidBackend> backend, hid::Di
     FHidController->OnDeviceChange = [this] { Rescan(); };
     FHidController->OnEnumerate = [this](const hid::DeviceInfo& info, int index) { return NameDevice(info, index); };
     FHidController->OnArrival = [this](const hid::DeviceInfo&) { FArrivalEvent = true; };
+    FHidController->OnHotPlugLost = [this](const std::string& reason) {
+        if (OnHotPlugLost)
+            OnHotPlugLost(this, reason);
+    };
     // Only the maker's dongles get handles: other HID devices (keyboards, mice) are listed closed.
     FHidController->OpenFilter = KelvraAcceptsDevice;
     FHidController->DevThreadSleepTime = 100;
@@ -71,6 +75,9 @@ bool TKelvraDevList::NameDevice(const hid::DeviceInfo& info, int index)
     for (Entry& e : FDevices) {
         if (e.device && e.device->identity() == id) {
             e.remove = false;
+            // Refused at an earlier scan (the udev rule not yet applied): access may have been given since.
+            if (e.device->accessDenied())
+                FHidController->retryOpen(*e.device);
             return true;
         }
     }

@@ -28,6 +28,7 @@ using TStreamingErrorEvent = std::function<void(std::uint16_t StreamingErrorCode
 using TStreamingDataMissedEvent = std::function<void(std::uint8_t HidToolID)>;
 using TUBChangeEvent = std::function<void(TKelvraDevList* Sender, bool Arrived)>;
 using TMultipleUBsEvent = std::function<void(TKelvraDevList* Sender, const std::vector<std::string>& Devices)>;
+using THotPlugLostEvent = std::function<void(TKelvraDevList* Sender, const std::string& Reason)>;
 
 // The accepted dongles as parallel lists; entry i of every list describes the same dongle.
 struct TUBData {
@@ -78,6 +79,8 @@ public:
 
     TUBChangeEvent OnDeviceChange;
     TMultipleUBsEvent OnMultipleDevices;
+    // Raised once when plugging and unplugging can no longer be detected; Reason says why.
+    THotPlugLostEvent OnHotPlugLost;
 
     void Activate();
     void Deactivate();

@@ -14,4 +14,5 @@ struct DongleAcceptance {
     TMinVer FMinVer;
     bool FInDeviceChange = false;      // the device change runs
     bool FDeviceChangePending = false; // a change arrived while it ran: it runs once more
+    bool FAccessRefused = false;       // the selected dongle could not be opened for want of access rights
 };

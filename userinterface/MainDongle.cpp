@@ -28,6 +28,18 @@ bool IsUsableProductID(std::uint16_t id)
     }
 }
 
+// Takes back the newest line with this text, once it no longer holds.
+void RemoveLastLine(TKvrListBox& box, const QString& text)
+{
+    const QString line = box.ItemsPrefix() + text;
+    for (int i = box.Count() - 1; i >= 0; --i) {
+        if (box.Item(i) == line) {
+            box.KvrDelete(i);
+            return;
+        }
+    }
+}
+
 QString Hex4(unsigned value)
 {
     return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
@@ -75,6 +87,13 @@ void TZRC774MainForm::KelvraDevList1DeviceChange(TKelvraDevList*, bool)
     Acceptance.FInDeviceChange = false;
 }
 
+void TZRC774MainForm::KelvraDevList1HotPlugLost(TKelvraDevList*, const std::string& Reason)
+{
+    MessageBox->KvrAddItem(QStringLiteral("Plugging and unplugging dongles is no longer detected: ") +
+                               QString::fromStdString(Reason),
+                           TKvrItemType::aError);
+}
+
 void TZRC774MainForm::SetDongleButtonsEnabled(bool Enabled)
 {
     StartButton->setEnabled(Enabled);
@@ -113,9 +132,12 @@ void TZRC774MainForm::DeviceChange()
 
         // 4.
         bool relisting = false;
+        bool accessGranted = false;
         if (KelvraHidTool1->DeviceSelected()) {
             if (KelvraHidTool1->ReselectDevice()) {
-                relisting = true;
+                // The dongle refused for want of access rights opens now: it is accepted as a new one.
+                accessGranted = Acceptance.FAccessRefused && KelvraHidTool1->CurrentDevice()->isOpen();
+                relisting = !accessGranted;
             } else {
                 FInfoStr.clear();
                 if (FIsStreaming || FIsPaused) {
@@ -142,10 +164,13 @@ void TZRC774MainForm::DeviceChange()
         bool rfModule = false;
         bool rfError = false;
         if (!relisting) {
+            if (accessGranted)
+                RemoveLastLine(*MessageBox, kNoPermission);
             MessageBox->KvrAddItem(QStringLiteral("Compatible device(s) detected"), TKvrItemType::aInfo);
             // No command can reach a dongle this user may not open: say why instead of letting each one fail.
             const hid::HidDevice* device = KelvraHidTool1->CurrentDevice();
-            if (device != nullptr && device->accessDenied()) {
+            Acceptance.FAccessRefused = device != nullptr && device->accessDenied();
+            if (Acceptance.FAccessRefused) {
                 MessageBox->KvrAddItem(kNoPermission, TKvrItemType::aError);
                 listNames();
                 DevListBox->KvrSetItemIndex(0);

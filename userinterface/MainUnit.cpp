@@ -51,6 +51,9 @@ TZRC774MainForm::TZRC774MainForm(std::unique_ptr<hid::HidBackend> backend, hid::
     KelvraDevList1->OnDeviceChange = [this](TKelvraDevList* Sender, bool Arrived) {
         KelvraDevList1DeviceChange(Sender, Arrived);
     };
+    KelvraDevList1->OnHotPlugLost = [this](TKelvraDevList* Sender, const std::string& Reason) {
+        KelvraDevList1HotPlugLost(Sender, Reason);
+    };
     KelvraHidTool1 = std::make_unique<TKelvraHidTool>();
     KelvraHidTool1->SetKelvraDevList(KelvraDevList1.get());
     ZRC664Device1 = std::make_unique<TZRC664Device>();

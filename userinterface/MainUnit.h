@@ -73,6 +73,8 @@ public:
     // run once more when it is done.
     void KelvraDevList1DeviceChange(TKelvraDevList* Sender, bool Arrived);
     void CheckUpdaterInstalled();
+    // Says in the message list that plugging and unplugging is no longer detected.
+    void KelvraDevList1HotPlugLost(TKelvraDevList* Sender, const std::string& Reason);
     DongleAcceptance Acceptance; // the updater found, the minimum versions, the guard
 
     // ---- Chip identification (MainIdentify.cpp) ----

@@ -55,9 +55,10 @@ public:
         return false;
     }
     // Start watching for changes. onChange is called on the GUI thread (through the backend's dispatcher)
-    // once soon after start, for the first scan, and after every change of the set of devices.
-    virtual void start(std::function<void()> onChange) = 0;
-    // Stop watching; no onChange call starts after this returns.
+    // once soon after start, for the first scan, and after every change of the set of devices. onWatchLost is
+    // called on the GUI thread at most once, when changes can no longer be watched; reason says why.
+    virtual void start(std::function<void()> onChange, std::function<void(const std::string& reason)> onWatchLost) = 0;
+    // Stop watching; no onChange or onWatchLost call starts after this returns.
     virtual void stop() = 0;
 };
 

@@ -3,7 +3,26 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace hid {
+
+namespace {
+
+// A signal handled on a reading thread would cut its wait short, and the HID library reports an interrupted
+// wait as an error, the same as a device that is gone. Asynchronous signals therefore go to the other threads;
+// faults stay deliverable here, so that a crash is still reported where it happens.
+void blockAsynchronousSignals()
+{
+    sigset_t set;
+    sigfillset(&set);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+        sigdelset(&set, fault);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+} // namespace
 
 HidDevice::HidDevice(HidDeviceController& controller, DeviceInfo info)
     : m_controller(controller), m_info(std::move(info))
@@ -44,6 +63,7 @@ void HidDevice::startReading()
 
 void HidDevice::readLoop()
 {
+    blockAsynchronousSignals();
     std::vector<std::uint8_t> buf(std::max<std::size_t>(m_info.inputReportLength, 2));
     const int wait = std::max(1, m_controller.DevThreadSleepTime);
     bool gone = false;
@@ -61,6 +81,8 @@ void HidDevice::readLoop()
             n = m_reader->read(buf.data(), buf.size(), 0);
         }
         gone = n < 0; // the device is gone; the removal arrives as a device change
+        if (gone && !m_stop.load())
+            m_controller.deviceGone();
         if (batch.empty())
             continue;
         m_controller.m_dispatcher.runAndWait(
@@ -80,10 +102,18 @@ HidDeviceController::HidDeviceController(std::unique_ptr<HidBackend> backend, Di
     : m_backend(std::move(backend)), m_dispatcher(dispatcher), m_alive(std::make_shared<std::atomic<bool>>(true))
 {
     auto alive = m_alive;
-    m_backend->start([this, alive] {
-        if (alive->load())
-            checkForChanges();
-    });
+    m_backend->start(
+        [this, alive] {
+            if (alive->load())
+                checkForChanges();
+        },
+        [this, alive](const std::string& reason) {
+            if (!alive->load())
+                return;
+            m_hotPlugLost = true;
+            if (OnHotPlugLost)
+                OnHotPlugLost(reason);
+        });
 }
 
 HidDeviceController::~HidDeviceController()
@@ -96,6 +126,15 @@ void HidDeviceController::deliver(HidDevice* device, const std::vector<std::uint
 {
     if (OnDeviceData && report.size() >= 1)
         OnDeviceData(device, report[0], report.data() + 1, static_cast<std::uint16_t>(report.size() - 1));
+}
+
+void HidDeviceController::deviceGone()
+{
+    m_dispatcher.post([this, alive = m_alive] {
+        // Without the hot-plug watch nothing else would notice the removal.
+        if (alive->load() && m_hotPlugLost)
+            checkForChanges();
+    });
 }
 
 int HidDeviceController::enumerate()
@@ -127,6 +166,21 @@ std::unique_ptr<HidDevice> HidDeviceController::checkOutByIndex(int index)
         device->startReading();
     }
     return device;
+}
+
+bool HidDeviceController::retryOpen(HidDevice& device)
+{
+    if (device.isOpen() || !device.m_accessDenied)
+        return device.isOpen();
+    std::unique_ptr<HidHandle> command = m_backend->open(device.m_info);
+    std::unique_ptr<HidHandle> reader = command ? m_backend->open(device.m_info) : nullptr;
+    if (!reader)
+        return false; // still refused: it stays closed and is tried again at the next scan
+    device.m_command = std::move(command);
+    device.m_reader = std::move(reader);
+    device.m_accessDenied = false;
+    device.startReading();
+    return true;
 }
 
 void HidDeviceController::checkForChanges()

@@ -77,6 +77,9 @@ public:
     std::function<bool(const DeviceInfo& device, int index)> OnEnumerate;
     // Raised before OnDeviceChange for every device that was not present at the previous scan.
     std::function<void(const DeviceInfo& device)> OnArrival;
+    // Raised on the GUI thread, at most once, when plugging and unplugging can no longer be watched. From then
+    // on a reading thread that finds its device gone asks for the scan the watch would have asked for.
+    std::function<void(const std::string& reason)> OnHotPlugLost;
     // Raised on the GUI thread for every input report of a taken-out device: data is the report from byte 1,
     // size the report length minus 1. The reading thread waits until the handler returns.
     std::function<void(HidDevice* device, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)>
@@ -92,17 +95,23 @@ public:
     int enumerate();
     // Take out device `index` of the last enumeration for keeps. Null when the index is not valid.
     std::unique_ptr<HidDevice> checkOutByIndex(int index);
+    // Open again a device that was taken out closed for want of access rights (a udev rule may have given
+    // them since), starting its reading thread. True when it is open now.
+    bool retryOpen(HidDevice& device);
 
     Dispatcher& dispatcher() { return m_dispatcher; }
 
 private:
     friend class HidDevice;
     void deliver(HidDevice* device, const std::vector<std::uint8_t>& report);
+    // From a reading thread whose device failed.
+    void deviceGone();
 
     std::unique_ptr<HidBackend> m_backend;
     Dispatcher& m_dispatcher;
     std::vector<DeviceInfo> m_lastEnumeration;
     std::vector<std::string> m_known; // identities present at the previous scan
+    bool m_hotPlugLost = false;
     std::shared_ptr<std::atomic<bool>> m_alive;
 };
 

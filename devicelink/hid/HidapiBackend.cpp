@@ -23,6 +23,8 @@ constexpr std::uint64_t kMaxReportBytes = 16384;
 constexpr std::uint64_t kMaxReportBits = kMaxReportBytes * 8;
 constexpr std::size_t kMaxDescriptorBytes = 4096;
 constexpr int kMaxPushDepth = 16;
+// Failed receives in a row after which the udev monitor is given up.
+constexpr int kMaxMonitorFailures = 10;
 
 void initHidapiOnce()
 {
@@ -289,11 +291,76 @@ bool PathGenerations::isCurrent(const std::string& path, std::uint64_t generatio
     return it != m_entries.end() && it->second.present && it->second.generation == generation;
 }
 
+void DeniedNodes::add(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_paths.insert(path);
+}
+
+void DeniedNodes::remove(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_paths.erase(path);
+}
+
+bool DeniedNodes::contains(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_paths.count(path) != 0;
+}
+
+bool udevEventNeedsRescan(const std::string& action, const std::string& node, const DeniedNodes& denied)
+{
+    if (action == "add" || action == "remove")
+        return true;
+    return action == "change" && !node.empty() && denied.contains(node);
+}
+
+std::string watchUdevEvents(int fd, const std::function<bool(UdevEvent& event)>& receive,
+                            const std::atomic<bool>& stop, const std::function<void(const UdevEvent& event)>& onEvent,
+                            const std::function<void()>& onEventsLost)
+{
+    int failures = 0;
+    while (!stop.load()) {
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, 100);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (pfd.revents & POLLNVAL))
+            return std::string("the udev monitor failed (") + std::strerror(ready < 0 ? errno : EBADF) + ")";
+        if (ready == 0)
+            continue;
+        UdevEvent event;
+        if (!receive(event)) {
+            if (pfd.revents & (POLLERR | POLLHUP)) {
+                // Events were lost (socket overrun): rescan; give up on a socket that keeps failing.
+                if (++failures > kMaxMonitorFailures)
+                    return "the udev monitor kept failing";
+                onEventsLost();
+            }
+            continue;
+        }
+        failures = 0;
+        onEvent(event);
+    }
+    return {};
+}
+
 // What one start() hands to its posted tasks: they may outlive the backend, so they own this.
 struct HidapiBackend::Session {
     std::function<void()> onChange;
+    std::function<void(const std::string& reason)> onWatchLost;
     std::atomic<bool> alive{true};
     std::atomic<bool> pending{false};
+
+    // Called once per session: the watch ends with it.
+    static void lost(Dispatcher& dispatcher, const std::shared_ptr<Session>& session, const std::string& reason)
+    {
+        dispatcher.post([session, reason] {
+            if (session->alive.load() && session->onWatchLost)
+                session->onWatchLost(reason);
+        });
+    }
 
     static void notify(Dispatcher& dispatcher, const std::shared_ptr<Session>& session)
     {
@@ -357,26 +424,34 @@ std::unique_ptr<HidHandle> HidapiBackend::open(const DeviceInfo& device)
     hid_device* handle = hid_open_path(device.path.c_str());
     if (!handle)
         return nullptr; // no permission or gone: a device without handles, not an error
+    m_denied.remove(device.path);
     return std::make_unique<HidapiHandle>(handle, lengthsForPath(device.path).numbered);
 }
 
 bool HidapiBackend::accessDenied(const DeviceInfo& device)
 {
     // The node is there but this user may not read and write it (no udev rule gives access).
-    return ::access(device.path.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    const bool denied = ::access(device.path.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    if (denied)
+        m_denied.add(device.path); // its "change" event, once a rule gives access, asks for a rescan
+    return denied;
 }
 
-void HidapiBackend::start(std::function<void()> onChange)
+void HidapiBackend::start(std::function<void()> onChange, std::function<void(const std::string& reason)> onWatchLost)
 {
     stop();
     m_session = std::make_shared<Session>();
     m_session->onChange = std::move(onChange);
+    m_session->onWatchLost = std::move(onWatchLost);
     // The monitor listens before the first scan is queued, so no plug in between goes unseen.
-    if (openMonitor()) {
+    const bool watching = openMonitor();
+    if (watching) {
         m_stopMonitor = false;
         m_thread = std::thread([this] { monitorLoop(); });
     }
     Session::notify(m_dispatcher, m_session);
+    if (!watching)
+        Session::lost(m_dispatcher, m_session, "the udev monitor could not be opened");
 }
 
 void HidapiBackend::stop()
@@ -417,38 +492,30 @@ void HidapiBackend::closeMonitor()
 void HidapiBackend::monitorLoop()
 {
     const std::shared_ptr<Session> session = m_session;
-    const int fd = udev_monitor_get_fd(m_monitor);
-    int failures = 0;
-    while (!m_stopMonitor.load()) {
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, 100);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0 || (pfd.revents & POLLNVAL))
-            return;
-        if (ready == 0)
-            continue;
+    const auto receive = [this](UdevEvent& event) {
         udev_device* dev = udev_monitor_receive_device(m_monitor);
-        if (!dev) {
-            if (pfd.revents & (POLLERR | POLLHUP)) {
-                // Events were lost (socket overrun): rescan; give up on a socket that keeps failing.
-                if (++failures > 10)
-                    return;
-                Session::notify(m_dispatcher, session);
-            }
-            continue;
-        }
-        failures = 0;
+        if (!dev)
+            return false;
         const char* action = udev_device_get_action(dev);
         const char* node = udev_device_get_devnode(dev);
-        const bool isRemove = action && std::strcmp(action, "remove") == 0;
-        const bool isAdd = action && std::strcmp(action, "add") == 0;
-        if (isRemove && node)
-            m_generations.removed(node);
+        event.action = action ? action : "";
+        event.node = node ? node : "";
         udev_device_unref(dev);
-        if (isAdd || isRemove)
+        return true;
+    };
+    const auto onEvent = [this, &session](const UdevEvent& event) {
+        const bool rescan = udevEventNeedsRescan(event.action, event.node, m_denied);
+        if (event.action == "remove" && !event.node.empty()) {
+            m_generations.removed(event.node);
+            m_denied.remove(event.node);
+        }
+        if (rescan)
             Session::notify(m_dispatcher, session);
-    }
+    };
+    const std::string reason = watchUdevEvents(udev_monitor_get_fd(m_monitor), receive, m_stopMonitor, onEvent,
+                                               [this, &session] { Session::notify(m_dispatcher, session); });
+    if (!reason.empty())
+        Session::lost(m_dispatcher, session, reason);
 }
 
 } // namespace hid

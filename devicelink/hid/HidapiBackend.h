@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,37 @@ private:
     std::map<std::string, Entry> m_entries;
 };
 
+// Nodes that could not be opened for want of access rights. Thread-safe: opens come from the GUI thread, udev
+// events from the monitor thread.
+class DeniedNodes {
+public:
+    void add(const std::string& path);
+    void remove(const std::string& path);
+    bool contains(const std::string& path) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_paths;
+};
+
+// Whether a udev event of the hidraw subsystem asks for a rescan: every arrival and removal, and a "change" of a
+// node refused for want of access rights (a udev rule applied since may have given access). Empty means absent.
+bool udevEventNeedsRescan(const std::string& action, const std::string& node, const DeniedNodes& denied);
+
+// One event of the udev monitor; a part that is absent is empty.
+struct UdevEvent {
+    std::string action;
+    std::string node;
+};
+
+// The hot-plug watch, apart from libudev so that its failures can be tested: waits for input on fd and takes
+// one event with receive (false when none could be taken). Calls onEvent for every event taken, and
+// onEventsLost when the socket dropped events, so that a rescan can catch up. Returns "" once stop is set,
+// else why it gave up.
+std::string watchUdevEvents(int fd, const std::function<bool(UdevEvent& event)>& receive,
+                            const std::atomic<bool>& stop, const std::function<void(const UdevEvent& event)>& onEvent,
+                            const std::function<void()>& onEventsLost);
+
 // The hidapi + libudev backend. Owned by the device controller; enumerate, open, start and stop are called
 // on the GUI thread; the udev monitor runs on a thread of its own and posts changes through the dispatcher.
 class HidapiBackend : public HidBackend {
@@ -68,7 +100,7 @@ public:
     std::vector<DeviceInfo> enumerate() override;
     std::unique_ptr<HidHandle> open(const DeviceInfo& device) override;
     bool accessDenied(const DeviceInfo& device) override;
-    void start(std::function<void()> onChange) override;
+    void start(std::function<void()> onChange, std::function<void(const std::string& reason)> onWatchLost) override;
     void stop() override;
 
 private:
@@ -79,6 +111,7 @@ private:
 
     Dispatcher& m_dispatcher;
     PathGenerations m_generations;
+    DeniedNodes m_denied;
     std::shared_ptr<Session> m_session;
     ::udev* m_udev = nullptr;
     ::udev_monitor* m_monitor = nullptr;

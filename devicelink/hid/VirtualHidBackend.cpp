@@ -184,10 +184,15 @@ void VirtualHidBus::setFlushFails(int deviceId, bool fails)
 
 void VirtualHidBus::setOpenDenied(int deviceId, bool denied)
 {
+    bool changed = false;
     if (auto d = find(deviceId)) {
         std::lock_guard lock(m_mutex);
+        changed = d->openDenied != denied;
         d->openDenied = denied;
     }
+    // As udev reports a "change" of a node whose access rights a rule has just set.
+    if (changed)
+        notify();
 }
 
 bool VirtualHidBus::openDenied(const DeviceInfo& info) const
@@ -237,10 +242,25 @@ std::unique_ptr<HidHandle> VirtualHidBus::open(const DeviceInfo& info)
     return nullptr;
 }
 
-void VirtualHidBus::setChangeListener(std::function<void()> listener)
+void VirtualHidBus::setChangeListener(std::function<void()> listener,
+                                      std::function<void(const std::string& reason)> watchLost)
 {
     std::lock_guard lock(m_mutex);
     m_listener = std::move(listener);
+    m_watchLost = std::move(watchLost);
+}
+
+void VirtualHidBus::stopWatching(const std::string& reason)
+{
+    std::function<void(const std::string&)> watchLost;
+    {
+        std::lock_guard lock(m_mutex);
+        watchLost = std::move(m_watchLost);
+        m_watchLost = nullptr;
+        m_listener = nullptr;
+    }
+    if (watchLost)
+        watchLost(reason);
 }
 
 void VirtualHidBus::notify()
@@ -279,7 +299,8 @@ bool VirtualHidBackend::accessDenied(const DeviceInfo& device)
     return m_bus->openDenied(device);
 }
 
-void VirtualHidBackend::start(std::function<void()> onChange)
+void VirtualHidBackend::start(std::function<void()> onChange,
+                              std::function<void(const std::string& reason)> onWatchLost)
 {
     *m_running = true;
     auto running = m_running;
@@ -290,7 +311,13 @@ void VirtualHidBackend::start(std::function<void()> onChange)
                 onChange();
         });
     };
-    m_bus->setChangeListener(deliver);
+    auto lost = [&dispatcher, running, onWatchLost](const std::string& reason) {
+        dispatcher.post([running, onWatchLost, reason] {
+            if (running->load() && onWatchLost)
+                onWatchLost(reason);
+        });
+    };
+    m_bus->setChangeListener(deliver, lost);
     deliver(); // the first scan, once the event loop runs
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace hid {
@@ -43,7 +44,8 @@ public:
     // Make every write to the device fail (or succeed again).
     void setWriteFails(int deviceId, bool fails);
     void setFlushFails(int deviceId, bool fails);
-    // Refuse every open of the device as a node without access rights would (or allow it again).
+    // Refuse every open of the device as a node without access rights would (or allow it again). A change is
+    // reported to the listener, as udev reports a change of the node's rights.
     void setOpenDenied(int deviceId, bool denied);
     bool openDenied(const DeviceInfo& info) const;
     // Number of input reports waiting in the fullest handle queue of the device.
@@ -51,8 +53,11 @@ public:
 
     std::vector<DeviceInfo> devices() const;
     std::unique_ptr<HidHandle> open(const DeviceInfo& info);
-    // Called (on any thread) after every plug and unplug.
-    void setChangeListener(std::function<void()> listener);
+    // Called (on any thread) after every plug and unplug; watchLost when the watch gives up (stopWatching).
+    void setChangeListener(std::function<void()> listener,
+                           std::function<void(const std::string& reason)> watchLost = nullptr);
+    // Gives up watching, as a failing udev monitor does: the listener hears why, and no change after this.
+    void stopWatching(const std::string& reason);
 
 private:
     struct Queue;
@@ -73,6 +78,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<Device>> m_devices;
     std::function<void()> m_listener;
+    std::function<void(const std::string& reason)> m_watchLost;
     int m_nextId = 1;
 };
 
@@ -85,7 +91,7 @@ public:
     std::vector<DeviceInfo> enumerate() override;
     std::unique_ptr<HidHandle> open(const DeviceInfo& device) override;
     bool accessDenied(const DeviceInfo& device) override;
-    void start(std::function<void()> onChange) override;
+    void start(std::function<void()> onChange, std::function<void(const std::string& reason)> onWatchLost) override;
     void stop() override;
 
 private:

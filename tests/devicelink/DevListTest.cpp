@@ -108,3 +108,73 @@ TEST(DevList, RemovingTheStreamingDongleClearsItsSlot)
     EXPECT_TRUE(rig.list->StreamingCounter().DevID.empty());
     EXPECT_TRUE(rig.list->JustStopped);
 }
+
+TEST(DevList, ADongleRefusedForWantOfAccessOpensAtALaterScan)
+{
+    DongleRig rig;
+    auto dongle = sim::SimulatedDongle::create(rig.bus, DongleRig::identity());
+    dongle->plug();
+    rig.bus->setOpenDenied(dongle->deviceId(), true); // the udev rule not yet applied
+    rig.dispatcher.pump();
+    ASSERT_EQ(rig.list->HidDevices().Count, 1);
+    hid::HidDevice* device = rig.list->HidDevices().Objects[0];
+    EXPECT_FALSE(device->isOpen());
+    EXPECT_TRUE(device->accessDenied());
+    ASSERT_TRUE(rig.tool->SetCurrentDevice(0));
+    std::uint32_t version = 0;
+    EXPECT_NE(rig.tool->GetUBFWVersion(version), 0);
+
+    // Still refused: a rescan keeps the entry closed.
+    int changes = 0;
+    rig.list->OnDeviceChange = [&](TKelvraDevList*, bool) { ++changes; };
+    rig.list->HidDeviceChange();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(device->isOpen());
+    EXPECT_TRUE(device->accessDenied());
+
+    // The rule is applied: the change of the node's rights brings a rescan that opens the same entry.
+    int reports = 0;
+    rig.list->OnDeviceData = [&](std::uint16_t, std::uint8_t, const std::uint8_t*) { ++reports; };
+    rig.bus->setOpenDenied(dongle->deviceId(), false);
+    rig.dispatcher.pump();
+    EXPECT_EQ(changes, 2);
+    ASSERT_EQ(rig.list->HidDevices().Count, 1);
+    EXPECT_EQ(rig.list->HidDevices().Objects[0], device);
+    EXPECT_TRUE(device->isOpen());
+    EXPECT_FALSE(device->accessDenied());
+    EXPECT_TRUE(rig.tool->ReselectDevice());
+    EXPECT_EQ(rig.tool->GetUBFWVersion(version), 0);
+    // Its reading thread runs too: the reply reaches the list.
+    EXPECT_TRUE(rig.dispatcher.pumpUntil([&] { return reports > 0; }));
+}
+
+TEST(DevList, WithoutHotPlugItSaysWhyOnceAndAnUnpluggedDongleIsStillNoticed)
+{
+    DongleRig rig;
+    auto watched = rig.plug(DongleRig::identity(0x0401, "A"));
+    auto other = rig.plug(DongleRig::identity(0x0402, "B"));
+    std::vector<std::string> events;
+    rig.list->OnDeviceChange = [&](TKelvraDevList*, bool) { events.push_back("changed"); };
+    rig.list->OnHotPlugLost = [&](TKelvraDevList* sender, const std::string& reason) {
+        EXPECT_EQ(sender, rig.list.get());
+        events.push_back("lost: " + reason);
+    };
+
+    // While the watch works, an unplug is one change: the reading thread that sees it go adds no scan.
+    rig.unplug(other);
+    rig.dispatcher.pumpFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(events, std::vector<std::string>{"changed"});
+
+    events.clear();
+    rig.bus->stopWatching("the udev monitor kept failing");
+    rig.bus->stopWatching("again");
+    rig.dispatcher.pump();
+    EXPECT_EQ(events, std::vector<std::string>{"lost: the udev monitor kept failing"});
+
+    // The dongle's reading thread finds it gone and asks for the scan the watch no longer asks for.
+    events.clear();
+    watched->unplug();
+    ASSERT_TRUE(rig.dispatcher.pumpUntil([&] { return rig.list->HidDevices().Count == 0; }));
+    EXPECT_FALSE(rig.list->Connected());
+    EXPECT_EQ(events, std::vector<std::string>{"changed"});
+}

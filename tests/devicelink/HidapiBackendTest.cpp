@@ -1,15 +1,21 @@
-// Tests of the hidraw backend: descriptor parsing, string conversion, path generations, start and stop.
+// Tests of the hidraw backend: descriptor parsing, string conversion, path generations, start and stop, and the
+// udev watch.
 #include "devicelink/hid/HidapiBackend.h"
 #include "support/ManualDispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using hid::ReportLengths;
 using hid::reportLengthsFromDescriptor;
@@ -179,7 +185,7 @@ TEST(HidapiBackend, FirstScanThenConsistentEnumerationAndQuickShutdown)
     ManualDispatcher dispatcher;
     auto backend = std::make_unique<hid::HidapiBackend>(dispatcher);
     int changes = 0;
-    backend->start([&] { ++changes; });
+    backend->start([&] { ++changes; }, nullptr);
     ASSERT_TRUE(dispatcher.pumpUntil([&] { return changes >= 1; }));
     dispatcher.pumpFor(std::chrono::milliseconds(150));
     EXPECT_EQ(changes, 1) << "the first scan is reported once";
@@ -218,16 +224,96 @@ TEST(HidapiBackend, NoChangeCallbackRunsAfterStop)
     hid::HidapiBackend backend(dispatcher);
     int firstRun = 0;
     int secondRun = 0;
-    backend.start([&] { ++firstRun; });
+    backend.start([&] { ++firstRun; }, nullptr);
     backend.stop(); // the first scan is queued but not run yet
     dispatcher.pumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(firstRun, 0);
 
-    backend.start([&] { ++secondRun; });
+    backend.start([&] { ++secondRun; }, nullptr);
     ASSERT_TRUE(dispatcher.pumpUntil([&] { return secondRun >= 1; }));
     backend.stop();
     backend.stop(); // twice is harmless
     dispatcher.pumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(firstRun, 0);
     EXPECT_EQ(secondRun, 1);
+}
+
+TEST(HidapiBackend, UdevEventsThatAskForARescan)
+{
+    hid::DeniedNodes denied;
+    denied.add("/dev/hidraw3");
+    denied.add("/dev/hidraw5");
+    denied.remove("/dev/hidraw5"); // opened since
+
+    struct Case {
+        const char* action;
+        const char* node;
+        bool rescan;
+    };
+    const Case cases[] = {
+        {"add", "/dev/hidraw1", true},
+        {"remove", "/dev/hidraw1", true},
+        {"add", "", true},
+        {"change", "/dev/hidraw3", true}, // refused before: its rights may have been set
+        {"change", "/dev/hidraw1", false},
+        {"change", "/dev/hidraw5", false},
+        {"change", "", false},
+        {"bind", "/dev/hidraw3", false},
+        {"", "/dev/hidraw3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.node);
+        EXPECT_EQ(hid::udevEventNeedsRescan(c.action, c.node, denied), c.rescan);
+    }
+}
+
+TEST(HidapiBackend, TheUdevWatchSaysWhyItGivesUp)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::string> events;
+    int lost = 0;
+    const auto onEvent = [&](const hid::UdevEvent& e) { events.push_back(e.action + " " + e.node); };
+    const auto onLost = [&] { ++lost; };
+
+    // Events are handed on until the watch is stopped, which is no failure.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "ab", 2), 2);
+    const auto takeByte = [&](hid::UdevEvent& e) {
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1)
+            return false;
+        e.action = c == 'a' ? "add" : "remove";
+        e.node = "/dev/hidraw0";
+        if (c == 'b')
+            stop = true;
+        return true;
+    };
+    EXPECT_EQ(hid::watchUdevEvents(fds[0], takeByte, stop, onEvent, onLost), "");
+    EXPECT_EQ(events, (std::vector<std::string>{"add /dev/hidraw0", "remove /dev/hidraw0"}));
+
+    // A socket that hangs up and yields nothing: each failure asks for a rescan, until one too many.
+    ::close(fds[1]);
+    stop = false;
+    events.clear();
+    std::vector<bool> script(10, false);
+    script.push_back(true); // one event in between starts the count again
+    script.insert(script.end(), 11, false);
+    std::size_t step = 0;
+    const auto scripted = [&](hid::UdevEvent& e) {
+        if (step >= script.size() || !script[step++])
+            return false;
+        e.action = "add";
+        return true;
+    };
+    EXPECT_EQ(hid::watchUdevEvents(fds[0], scripted, stop, onEvent, onLost), "the udev monitor kept failing");
+    EXPECT_EQ(step, script.size());
+    EXPECT_EQ(lost, 20);
+    EXPECT_EQ(events, std::vector<std::string>{"add "});
+    ::close(fds[0]);
+
+    // A descriptor that is not open (the monitor closed under the watch).
+    const auto never = [](hid::UdevEvent&) { return false; };
+    EXPECT_EQ(hid::watchUdevEvents(999999, never, stop, onEvent, onLost),
+              std::string("the udev monitor failed (") + std::strerror(EBADF) + ")");
 }

@@ -398,6 +398,57 @@ TEST(DongleAcceptance, UpdateInProgressKeepsQuietUntilTheFirmwareIsCurrent)
     EXPECT_EQ(updater.launched.size(), 1);
 }
 
+TEST(DongleAcceptance, AccessGivenLaterAcceptsTheDongleAndTakesBackThePermissionLine)
+{
+    WindowSetRig rig(false);
+    Dongle refused;
+    refused.denied = true;
+    auto dongle = plugDongle(rig, refused);
+    rig.create();
+    ASSERT_TRUE(firstChangeHandled());
+    TZRC774MainForm& main = *ZRC774MainForm;
+    const QString compatible = QStringLiteral("Compatible device(s) detected");
+    const QString noPermission = QStringLiteral("No permission to open the USB dongle! Install the udev rule "
+                                                "resources/udev/70-kelvra-dongle.rules and plug the dongle in again.");
+    ASSERT_EQ(main.MessageBox->Items(), prefixed({compatible, noPermission}));
+    ASSERT_TRUE(dongleButtons(false));
+
+    // The rule is applied while the dongle stays plugged: it is accepted as a new one, with its checks.
+    rig.bus->setOpenDenied(dongle->deviceId(), false);
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return dongleButtons(true); }));
+    EXPECT_EQ(main.MessageBox->Items(), prefixed({compatible, compatible}));
+    EXPECT_EQ(main.MessageBox->ItemType(1), TKvrItemType::aInfo);
+    EXPECT_EQ(commandBytes(*dongle), (std::vector<std::uint8_t>{0x16, 0x09}));
+    EXPECT_TRUE(main.FValidFirmware);
+    EXPECT_EQ(main.DevListBox->Items(), QStringList{" Simulated UB844"});
+
+    // Later changes list it again without a check.
+    auto second = plugDongle(rig, {0x0102, 0x103, false, "Second", "S2"});
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.DevListBox->Count() == 2; }));
+    EXPECT_EQ(main.MessageBox->Count(), 2);
+    EXPECT_EQ(dongle->commandCount(), 2);
+}
+
+TEST(DongleAcceptance, LostHotPlugIsSaidOnceAndAnUnpluggedDongleIsStillNoticed)
+{
+    WindowSetRig rig(false);
+    auto dongle = plugDongle(rig, {});
+    rig.create();
+    ASSERT_TRUE(firstChangeHandled());
+    TZRC774MainForm& main = *ZRC774MainForm;
+    main.MessageBox->KvrClear();
+
+    const QString lost = QStringLiteral("Plugging and unplugging dongles is no longer detected: the udev monitor kept failing");
+    rig.bus->stopWatching("the udev monitor kept failing");
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.MessageBox->Count() > 0; }));
+    EXPECT_EQ(main.MessageBox->Items(), prefixed({lost}));
+    EXPECT_EQ(main.MessageBox->ItemType(0), TKvrItemType::aError);
+
+    dongle->unplug();
+    ASSERT_TRUE(WindowSetRig::waitFor([&] { return main.DevListBox->Count() == 0; }));
+    EXPECT_EQ(main.MessageBox->Items(), prefixed({lost, "No compatible device(s) connected!"}));
+}
+
 namespace {
 
 // Lets a dongle arrive while a message box is up, the way a box's own event loop would deliver it.

@@ -60,9 +60,10 @@ std::unique_ptr<hid::HidHandle> SimulatorBackend::open(const hid::DeviceInfo& de
     return m_backend->open(device);
 }
 
-void SimulatorBackend::start(std::function<void()> onChange)
+void SimulatorBackend::start(std::function<void()> onChange,
+                             std::function<void(const std::string& reason)> onWatchLost)
 {
-    m_backend->start(std::move(onChange));
+    m_backend->start(std::move(onChange), std::move(onWatchLost));
 }
 
 void SimulatorBackend::stop()

@@ -21,7 +21,7 @@ public:
 
     std::vector<hid::DeviceInfo> enumerate() override;
     std::unique_ptr<hid::HidHandle> open(const hid::DeviceInfo& device) override;
-    void start(std::function<void()> onChange) override;
+    void start(std::function<void()> onChange, std::function<void(const std::string& reason)> onWatchLost) override;
     void stop() override;
 
     const std::shared_ptr<hid::VirtualHidBus>& bus() const { return m_bus; }

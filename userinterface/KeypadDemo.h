@@ -33,7 +33,7 @@ class KeypadKeys {
 public:
     static constexpr int kKeys = 12;
 
-    // Steps 1 and 2 of an update: touch states shifted, clicks taken from the snap table.
+    // The start of an update: touch states shifted, clicks taken from the snap table.
     void BeginUpdate(const FrameDecoder::ChannelTable<bool>& ClickBools);
     // A touch at chip X, Y marks its key touched, unless some key is pressed.
     void IdentifyTouch(std::int32_t X, std::int32_t Y);

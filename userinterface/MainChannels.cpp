@@ -204,7 +204,7 @@ bool TZRC774MainForm::WritePCC()
 
 void TZRC774MainForm::ReadPCCButtonClick(QObject*)
 {
-    // 1. No wake-up: the values come back in the stream, not by a read.
+    // No wake-up: the values come back in the stream, not by a read.
     const bool restart = !FGuiUpdate && FIsStreaming;
     if (!FGuiUpdate) {
         if (!CanSendCommand())
@@ -212,11 +212,11 @@ void TZRC774MainForm::ReadPCCButtonClick(QObject*)
         if (FIsStreaming && !StopStreamingOrShowError())
             return;
     }
-    // 2.
+    // Put the PCC block into the stream; the read finishes on the tenth frame that carries it.
     StreamSetupForm->DoPCC = true;
     StreamSetupForm->SetupStreaming();
     Decoder.GetPCCCount = 0;
-    // 3. Not streaming: the read happens once streaming starts.
+    // A stream stopped here starts again; with none running, the read waits until streaming starts.
     if (restart)
         StartOrPowerOff(false);
 }

@@ -14,12 +14,10 @@ void TZRC774MainForm::ControlBitsButtonClick(QObject*)
 
 TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
 {
-    // 1.
+    // The XY window's snap filter follows the box even when nothing is sent.
     XYSnapSupEnable(ClickENCheckBox->isChecked());
-    // 2.
     if (FLoadingSettings || !CanSendCommand())
         return ControlSend::Skipped;
-    // 3.
     ControlChoice choice;
     choice.ChargingMode = ChargingModeRadioGroup->itemIndex();
     choice.SingleXY = SingleXYCheck->isChecked();
@@ -34,7 +32,7 @@ TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
     choice.PMProxEvent = PMProxEventCheckBox->isChecked();
     ApplyControlChoice(Registers, choice);
     Registers.FClickPress = choice.ClickEnable;
-    // 4. Disabling sleep may meet the chip asleep: a write it did not take is tried again, back to back. A
+    // Disabling sleep may meet the chip asleep: a write it did not take is tried again, back to back. A
     // refused stop or wake-up, a failed restart or a chip that is off now ends the tries, with that step's line.
     const int attempts = FDisSleep ? 11 : 1;
     std::uint16_t result = 0;

@@ -49,7 +49,7 @@ QString Hex4(unsigned value)
 
 void TZRC774MainForm::CheckUpdaterInstalled()
 {
-    // 1. An unreadable entry counts as no updater; no matching entry leaves what was found before.
+    // An unreadable entry counts as no updater; no matching entry leaves what was found before.
     const std::optional<UpdaterRegistryEntry> entry = readUpdaterRegistry();
     if (!entry) {
         Acceptance.FUpdaterInstalled = false;
@@ -57,7 +57,7 @@ void TZRC774MainForm::CheckUpdaterInstalled()
         Acceptance.FUpdaterPath = entry->installDir;
         Acceptance.FUpdaterInstalled = !Acceptance.FUpdaterPath.isEmpty() && QFileInfo::exists(Acceptance.FUpdaterPath + kUpdaterProgram);
     }
-    // 2., 3. Without the updater the minimum versions the program ships stand in, so that a dongle is still
+    // Without the updater the minimum versions the program ships stand in, so that a dongle is still
     // checked (and not refused for want of a file).
     QString minVerPath;
     if (Acceptance.FUpdaterInstalled)
@@ -103,7 +103,7 @@ void TZRC774MainForm::SetDongleButtonsEnabled(bool Enabled)
 
 void TZRC774MainForm::DeviceChange()
 {
-    // 1.
+    // The list and the dongle's class are found afresh below.
     DevListBox->KvrClear();
     FCTSetup = false;
     FPD69 = false;
@@ -117,7 +117,7 @@ void TZRC774MainForm::DeviceChange()
 
     std::uint16_t supplyProductID = 0;
     if (devices.Count == 0) {
-        // 2.
+        // No dongle left: a running stream has lost its device.
         if (FIsStreaming || FIsPaused) {
             ResetStreamingState();
             MessageBox->KvrAddItem(QStringLiteral("Streaming device disconnected!"), TKvrItemType::aError);
@@ -125,12 +125,12 @@ void TZRC774MainForm::DeviceChange()
         if (!FUpdating)
             MessageBox->KvrAddItem(QStringLiteral("No compatible device(s) connected!"), TKvrItemType::aError);
     } else {
-        // 3.
+        // Valid until the firmware check below says otherwise; an updater installed meanwhile is found now.
         FValidFirmware = true;
         if (!Acceptance.FUpdaterInstalled)
             CheckUpdaterInstalled();
 
-        // 4.
+        // The dongle in use stays selected while it is still plugged in; the list is then only written again.
         bool relisting = false;
         bool accessGranted = false;
         if (KelvraHidTool1->DeviceSelected()) {
@@ -150,7 +150,7 @@ void TZRC774MainForm::DeviceChange()
             KelvraHidTool1->SetCurrentDevice(0);
         }
 
-        // 5.
+        // A dongle of a class this program does not know is listed, but nothing can be started on it.
         const std::uint16_t productID = KelvraHidTool1->ProductID();
         if (!IsUsableProductID(productID)) {
             listNames();
@@ -160,7 +160,7 @@ void TZRC774MainForm::DeviceChange()
             return;
         }
 
-        // 6.
+        // A newly selected dongle: announce it and look for an RF module behind it.
         bool rfModule = false;
         bool rfError = false;
         if (!relisting) {
@@ -191,7 +191,7 @@ void TZRC774MainForm::DeviceChange()
             }
         }
 
-        // 7.
+        // With the PD-69 demo device the third list entry is the one worked with.
         if (productID == 0x0407) {
             KelvraHidTool1->SetCurrentDevice(2);
             FPD69 = true;
@@ -203,7 +203,7 @@ void TZRC774MainForm::DeviceChange()
         if (relisting)
             return;
 
-        // 8.
+        // Firmware check: a dongle older than its class's minimum is refused, and an update is offered.
         bool checked = false;
         if (FFirmwareCheck && !rfError) {
             checked = true;
@@ -267,7 +267,7 @@ void TZRC774MainForm::DeviceChange()
             SetDongleButtonsEnabled(true);
         }
 
-        // 9.
+        // A checked dongle's info text: its firmware version and, when wired, its IDs and serial number.
         if (checked) {
             RebuildToolTips();
             const QString hex = QString::number(FFirmwareVersion, 16).toUpper().rightJustified(4, QLatin1Char('0'));
@@ -287,7 +287,7 @@ void TZRC774MainForm::DeviceChange()
         supplyProductID = KelvraHidTool1->ProductID();
     }
 
-    // 10.
+    // Classes 0x0102 and 0x0103 supply 3.3 V only and get no compensation write.
     QPushButton* writeComp = ChannelSetupForm != nullptr ? ChannelSetupForm->WriteCompButton : nullptr;
     if (supplyProductID == 0x0102 || supplyProductID == 0x0103) {
         if (writeComp != nullptr)
@@ -306,7 +306,7 @@ void TZRC774MainForm::DeviceChange()
             writeComp->setEnabled(true);
     }
 
-    // 11.
+    // So that the lines just added are seen.
     if (MessagesCategory->collapsed())
         MessagesCategory->Expand();
 }

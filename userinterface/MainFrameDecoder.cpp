@@ -48,7 +48,7 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
     }
     const FlagGuard running(FInStreaming);
 
-    // 1.
+    // Nothing more once the window closes, nor for the frames skipped after a snap release or a compensation read.
     if (FClosing)
         return;
     if (FSkipPacket > 0) {
@@ -58,44 +58,43 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
     // The layout this frame was sent with; a restart below must not change how the rest of it is read.
     FFrameSnapshot = FStreamSnapshot;
 
-    // 3.
+    // The chip is awake while it streams: a sleep disable that waited for a frame goes out now.
     if (FDisSleep) {
         ControlBitsButtonClick(this);
         FDisSleep = false;
     }
 
-    // 2., 4., 5.1-5.3, 5.6, 6., 7.1, 7.2: the blocks that fit in the frame.
+    // Only the blocks that fit in the frame are decoded.
     const FrameDecodeResult& frame = Decoder.DecodeFrame(Data, Size, FFrameSnapshot, SnapFilter.FSupActive, Log.FLogEvents);
 
-    // 5.4, 5.5.
+    // The snap filter may hide the touches; a frame with too many touches goes no further.
     bool touchPresent = frame.TouchPresent;
     if (frame.XYDecoded)
         touchPresent = SnapSuppressionStep(frame);
     if (frame.TooManyTouches)
         return;
 
-    // 6.
+    // The proximity-mode image is drawn with the other pending pictures.
     if (frame.PMDecoded)
         GridPaint.FProxModePending = true;
 
-    // 7.3.
+    // A snap released under mouse control lifts the button, and the next frames are skipped.
     if (Decoder.ClickStep(MouseCtrl())) {
         FSkipPacket = 5;
         Mouse.ClickReleased();
         SnapFilter.FWasClick = false;
         return;
     }
-    // 7.4. Until the read is finished, every further frame with the PCC block tries again.
+    // Until the read is finished, every further frame with the PCC block tries again.
     if (Decoder.PCCStep()) {
         FinishPCCRead();
         return;
     }
 
-    // 8.
     if (MouseCtrl() && !FClosing)
         GestureStep(touchPresent);
 
-    // 9.
+    // The XY block's status: the labels, the proximity-mode block in the stream, a settings load that waited.
     if (frame.XYDecoded) {
         const ProxModeChange change = Decoder.UpdateStatus();
         const std::uint8_t info = Decoder.CurXYInfo;
@@ -144,21 +143,16 @@ void TZRC774MainForm::ZRC664Device1Streaming(std::uint16_t Size, std::uint8_t HI
             LoadSettingsButton->setEnabled(true);
     }
 
-    // 10.
     LogDataRow();
-    // 11.
     UpdateDisplay();
-    // 12. The processing timer is off in the realtime option: the frame puts its pictures up itself.
+    // The processing timer is off in the realtime option: the frame puts its pictures up itself.
     if (FRealtime) {
         ShowXYDrawBitmap();
         ProcessTimerTimer(this);
     }
-    // 13.
     if (MouseCtrl())
         MouseControlMove();
-    // 14.
     FeedScopeChannels();
-    // 15.
     UpdateBarLabels();
 }
 
@@ -178,7 +172,7 @@ void TZRC774MainForm::ZRC664Device1StreamingDataMissed(std::uint8_t)
 
 void TZRC774MainForm::FinishPCCRead()
 {
-    // 1.
+    // The stream stops while its set-up changes.
     if (!FGuiUpdate) {
         if (!CanSendCommand())
             return;
@@ -186,19 +180,17 @@ void TZRC774MainForm::FinishPCCRead()
         if (FIsStreaming && !StopStreamingOrShowError())
             return;
     }
-    // 2.
+    // A short pause before the stream is set up again without the PCC block.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // 3.
     StreamSetupForm->DoPCC = false;
     StreamSetupForm->SetupStreaming();
-    // 4.
     FSkipPacket = 5;
-    // 5.
+    // A stream stopped here starts again.
     if (!FGuiUpdate && FIsStreaming) {
         StreamSetupForm->SetupStreaming();
         if (!StartOrPowerOff(false))
             return;
     }
-    // 6.
+    // The display update shows the fresh compensation values.
     PCCReadDone = true;
 }

@@ -141,13 +141,12 @@ void TZRC774MainForm::PaintProxModeImage()
 
 void TZRC774MainForm::UpdateDisplay()
 {
-    // 1.
     if (FClosing)
         return;
     const FrameLayoutSnapshot& snap = FFrameSnapshot;
     const TStreamLayout& layout = snap.Layout;
     if (GridStepRuns(layout, PCCReadDone)) {
-        // 2.
+        // Each cell's state and picture follow this frame's bits; the pictures are painted later, all at once.
         const GridStreams streams{layout.ProxActive, layout.TouchActive, layout.ClickActive};
         for (int t = 0; t < 15; ++t) {
             const auto ti = static_cast<std::size_t>(t);
@@ -175,7 +174,7 @@ void TZRC774MainForm::UpdateDisplay()
         }
         GridPaint.FGridPending = true;
     } else {
-        // 3.
+        // No channel data in the stream: the cells inside the totals go blank, each once.
         for (int t = 0; t < snap.TotalTxs && t < 15; ++t)
             for (int r = 0; r < snap.TotalRxs && r < 10; ++r) {
                 const auto ti = static_cast<std::size_t>(t);
@@ -188,7 +187,7 @@ void TZRC774MainForm::UpdateDisplay()
             }
     }
 
-    // 4.
+    // The 12-key demo follows the touches, and goes on for five frames after the last one lifts.
     if (Decoder.FCurNumTouches > 0) {
         if (FDo12Key) {
             Demo12KeyUpdateKeys();
@@ -198,20 +197,21 @@ void TZRC774MainForm::UpdateDisplay()
         ++GridPaint.Do12KeyCount;
         Demo12KeyUpdateKeys();
     }
-    // 5.
+    // Touches the snap filter hides reach neither the colour wheel nor the XY drawing; a touch far outside
+    // the wheel ends the update.
     if (FDoRGB && !SnapFilter.FSupressXY && !ColourWheelStep(*this))
         return;
-    // 6.
     if (FDoXYDraw && !SnapFilter.FSupressXY)
         XYDrawStep();
 }
 
 void TZRC774MainForm::ProcessTimerTimer(QObject*)
 {
-    // 1.
+    // In the realtime option the frame shows the XY picture itself.
     if (!FRealtime)
         ShowXYDrawBitmap();
-    // 2.
+    // The cells the frames asked for are painted; the grid is shown while channel data streams, or once after
+    // a settings load.
     PaintPendingCells();
     if (GridShownOnTick(FStreamSnapshot.Layout, FGridUpdate)) {
         if (&GridImage->currentImage() != &GridBitmap)
@@ -220,7 +220,6 @@ void TZRC774MainForm::ProcessTimerTimer(QObject*)
             GridImage->update(GridPaint.FGridUnshown);
         GridPaint.FGridUnshown = QRect();
     }
-    // 3.
     FGridUpdate = false;
 }
 

@@ -32,14 +32,14 @@ void Clear(QCheckBox* box)
 
 bool TZRC774MainForm::IdentifyDevice(bool ShowOnly)
 {
-    // 1. A version read only lists the version; the captions stay as the last start set them.
+    // A version read only lists the version; the captions stay as the last start set them.
     if (!ShowOnly) {
         ClickENCheckBox->setText(QStringLiteral("Snap / Click Enable"));
         SnapLabel->setText(QStringLiteral("SNAP (Click)"));
         SetLabelColor(SnapLabel, 0x00C600);
     }
 
-    // 2.
+    // The chip's ten version bytes; without them the start ends here.
     auto buffer = std::make_unique<TKvrByteArray>();
     const std::uint16_t result = KelvraHidTool1->I2CRead(std::uint8_t{0}, 10, *buffer);
     if (result != 0) {
@@ -51,7 +51,7 @@ bool TZRC774MainForm::IdentifyDevice(bool ShowOnly)
     std::array<std::uint8_t, 10> b{};
     std::copy_n(buffer->begin(), b.size(), b.begin());
 
-    // 3.
+    // Firmware that answers 0x28 first is too old for this program.
     if (b[0] == 0x28) {
         MessageBox->KvrAddItem(QString::fromStdString(VersionLine(b)), TKvrItemType::aInfo);
         MessageBox->KvrAddItem(QStringLiteral("ZRC774"), TKvrItemType::aInfo);
@@ -61,7 +61,7 @@ bool TZRC774MainForm::IdentifyDevice(bool ShowOnly)
         return false;
     }
 
-    // 4.
+    // A model this program does not know ends here; an unknown project of a known model goes on.
     const std::uint16_t project = static_cast<std::uint16_t>(b[2] * 256 + b[3]);
     const int version = b[4];
     const std::optional<ChipModelMatch> match = FindChipModel(b[1], project);
@@ -71,21 +71,19 @@ bool TZRC774MainForm::IdentifyDevice(bool ShowOnly)
     }
     const ChipModelRow& row = *match->Row;
     const QString model = QString::fromLatin1(row.Name);
-    // 4.1, 4.2
     MessageBox->KvrAddItem(QString::fromStdString(VersionLine(b)), TKvrItemType::aInfo);
     MessageBox->KvrAddItem(model, TKvrItemType::aInfo);
     if (ShowOnly)
         return true;
-    // 4.3
     FProductNum = static_cast<std::uint16_t>(b[0] * 256 + b[1]);
     FProjectNum = project;
     FVersionNum = static_cast<std::uint16_t>(version);
 
-    // 4.5 An unknown project is warned about first, then takes its model's project-0 values.
+    // An unknown project is warned about first, then takes its model's project-0 values.
     if (!match->KnownProject)
         ShowMessage(DialogService::Kind::Warning, QStringLiteral("This is an unknown project version of the ") +
                                                       model + QStringLiteral(".  Some functions might not work propperly."));
-    // 4.4
+    // On the ZRC774's project 7 the snap box and label stand for re-ATI and its error.
     if (match->KnownProject && row.Model == TChipModel::ZRC774 && row.Project == 7) {
         ClickENCheckBox->setText(QStringLiteral("Re-ATI"));
         SnapLabel->setText(QStringLiteral("ATI Error"));
@@ -152,6 +150,5 @@ bool TZRC774MainForm::IdentifyDevice(bool ShowOnly)
             break;
         }
     }
-    // 4.6
     return true;
 }

@@ -88,7 +88,7 @@ void TZRC774MainForm::BarButtonClick(QObject*)
 void TZRC774MainForm::DeltaCheckClick(QObject*)
 {
     const bool ticked = DeltaCheck->isChecked();
-    // 1.
+    // A bold caption shows at a glance that deltas are on.
     QFont f = DeltaCheck->font();
     f.setBold(ticked);
     DeltaCheck->setFont(f);
@@ -97,16 +97,14 @@ void TZRC774MainForm::DeltaCheckClick(QObject*)
         return;
     }
     if (ticked) {
-        // 2.
+        // Bar graph and scope show deltas, which may go below zero; the scope hides its LTA traces.
         BarForm->Series2->setBrush(BarForm->Series1->brush());
         BarForm->SetLeftAxis(-100, 1000, 50);
-        // 3.
         ScopeForm->CurValCategory->setCaption(QStringLiteral("Deltas"));
         ScopeForm->LTACategory->hide();
         ScopeForm->SetLeftAxis(-500, 1000);
-        // 4.
         FDeltaOnly = true;
-        // 5.
+        // Deltas need both counts and long-term averages in the stream.
         if (StreamSetupForm != nullptr) {
             if (!StreamSetupForm->CSCheck->isChecked()) {
                 MessageBox->KvrAddItem(QStringLiteral("Count Samples are disabled"), TKvrItemType::aError);
@@ -118,16 +116,14 @@ void TZRC774MainForm::DeltaCheckClick(QObject*)
             }
         }
     } else {
-        // 2.
+        // Back to counts and long-term averages.
         BarForm->Series2->setBrush(ColorFromBGR(0x804000));
         BarForm->SetLeftAxis(0, 2000, 100);
-        // 3.
         ScopeForm->CurValCategory->setCaption(QStringLiteral("Count"));
         ScopeForm->LTACategory->show();
         ScopeForm->SetLeftAxis(0, 2000);
-        // 4.
+        // The scope starts afresh: its traces held deltas.
         ScopeForm->ResetScopeButtonClick(this);
-        // 5.
         FDeltaOnly = false;
     }
     ScopeForm->CH0CurCheckClick(this);

@@ -295,7 +295,7 @@ std::optional<QString> ConvertedFieldError(TZRC774MainForm& M, const std::vector
     return std::nullopt;
 }
 
-// Steps 5 and 6 of a load: the seven channel tables, cell by cell. False at the first cell a list lacks or
+// For a settings load: the seven channel tables, cell by cell. False at the first cell a list lacks or
 // a Boolean that does not convert; the cells before it stay filled.
 bool FillChannelTables(TChannelSetupForm& Ch, const SettingsReader& File)
 {
@@ -410,7 +410,7 @@ void TZRC774MainForm::LoadSettingsCheckClick(QObject*)
 
 void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
 {
-    // 1., 2.
+    // A file that cannot be read or is meant for another device is refused at once.
     const IniFile ini(FSettingsFile);
     const SettingsReader file(ini);
     if (!ini.loaded() || !file.DeviceValid()) {
@@ -430,7 +430,7 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
     }
     TChannelSetupForm& ch = *ChannelSetupForm;
 
-    // 3. to 6.
+    // The controls and the channel tables take the file's values; their handlers send nothing meanwhile.
     {
         const FlagGuard loading(FLoadingSettings);
         const std::vector<Binding> bindings = Bindings(*this);
@@ -450,7 +450,7 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
             return;
         }
     }
-    // 7.
+    // From here on FSettingsError tells of the writes to the chip.
     FSettingsError = false;
     ch.ChannelGrid->update();
 
@@ -523,7 +523,7 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         StopAndPowerOff();
         return true;
     };
-    // 9.
+    // The chip is written with the stream stopped.
     if (FIsStreaming) {
         if (!StopStreamingOrShowError()) {
             FSettingsError = true;
@@ -531,18 +531,17 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         }
         FIsStreaming = false;
     }
-    // 10. to 12. A wake-up the chip does not answer fails these writes without FSettingsError: the load ends
+    // A wake-up the chip does not answer fails these writes without FSettingsError: the load ends
     // there all the same.
     if (!SetTotalTxRx(v.TotalRxs, v.TotalTxs) || !DisableEnableChannels() || !SetTrackpadTxRx(v.TrackRxs, v.TrackTxs))
         FSettingsError = true;
     if (failed())
         return;
-    // 13.
+    // The scope and bar graph take their channels from the loaded set-up.
     ch.UpdateScopeBarChannels(false);
-    // 14.
     StreamSetupForm->SetStreamingSetup(v.Streaming);
     StreamSetupForm->ApplyButtonClick(StreamSetupForm);
-    // 15. Any other code leaves the speed as it is.
+    // Any other code leaves the speed as it is.
     if (v.Proc) {
         switch (*v.Proc) {
         case ProcSpeed::Slow: SlowProcClick(SlowProc); break;
@@ -552,13 +551,13 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         case ProcSpeed::Fast: FastProcClick(FastProc); break;
         }
     }
-    // 16.
+    // The channel grid's headers mark the channels outside the loaded totals.
     ch.CheckDisabledChs(false);
     RestartStreaming();
     PauseFor(100);
     if (failed())
         return;
-    // 17.
+    // Each register group's own writer sends the file's values; the first failure ends the load.
     const std::function<void()> writers[] = {
         [this] { SecretStuffCmd(); },
         [this] { HWConfigButtonClick(ProxHWDialog); },
@@ -576,9 +575,9 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         if (failed())
             return;
     }
-    // 18.
     PauseFor(200);
-    // 19. The charge mode reaches the chip through its radio group's handler, so only when it changes.
+    // With "Run Auto ATI" ticked the chip runs a fresh ATI, otherwise the file's compensation values are written.
+    // The charge mode reaches the chip through its radio group's handler, so only when it changes.
     std::vector<std::function<void()>> steps;
     if (SettingsATICheck->isChecked()) {
         steps = {
@@ -614,15 +613,14 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         if (failed())
             return;
     }
-    // 20. A failed write here is caught by the test after step 24. The file's trackpad size is the one
+    // A failed write here is caught by the test after the event mode below. The file's trackpad size is the one
     // two-trackpad mode keeps: leaving the mode gives it back, not a size kept from before the load (which
     // may not even fit the loaded totals).
     ch.RemTx = v.TrackTxs;
     ch.RemRx = v.TrackRxs;
     ch.TwoTrackpadCheck->setChecked(v.TwoTrack);
-    // 21.
     StreamSetupForm->SetupStreaming();
-    // 22. A failed restart powers the chip off; the launchers must see it.
+    // A failed restart powers the chip off; the launchers must see it.
     if (!FGuiUpdate && !FIsStreaming) {
         StreamSetupForm->SetupStreaming();
         if (!StartOrPowerOff(false)) {
@@ -630,7 +628,7 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
             return;
         }
     }
-    // 23. A load made while paused leaves the stream running: the window shows it running.
+    // A load made while paused leaves the stream running: the window shows it running.
     FIsStreaming = true;
     if (FIsPaused) {
         FIsPaused = false;
@@ -638,23 +636,21 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
     }
     if (!FRealtime && !ProcessTimer->isActive())
         ProcessTimer->start();
-    // 24.
     EventModeCheckBox->setChecked(v.EventMode);
     if (failed())
         return;
-    // 25.
+    // The grid is shown at the next tick even with no channel data in the stream.
     FGridUpdate = true;
     MessageBox->KvrAddItem(QStringLiteral("Settings loaded successfully"), TKvrItemType::aInfo);
 }
 
 void TZRC774MainForm::LoadDefaultSetup()
 {
-    // 1., 21.
+    // Nothing is sent while the controls go back to their defaults.
     const FlagGuard loading(FLoadingSettings);
-    // 2.
     if (ChannelSetupForm != nullptr)
         ChannelSetupForm->CheckDisabledChs(false);
-    // 3. to 5.
+    // The XY drawing and the compensation display forget the last stream.
     XYDraw.ResetStrength();
     PCCReadDone = false;
     XYDraw.FClearXYDraw = false;
@@ -663,7 +659,6 @@ void TZRC774MainForm::LoadDefaultSetup()
         XYDraw.PrevPosX[static_cast<std::size_t>(i)] = -1;
         XYDraw.PrevPosY[static_cast<std::size_t>(i)] = -1;
     }
-    // 6.
     // The chip's defaults are the mirrors' initial values; only these bytes go back to them.
     RegisterMirrors& r = Registers;
     const RegisterMirrors chip;
@@ -677,14 +672,12 @@ void TZRC774MainForm::LoadDefaultSetup()
     r.PMSetup0 = chip.PMSetup0;
     r.PMTxHigh = chip.PMTxHigh;
     r.PMTxLow = chip.PMTxLow;
-    // 7.
     EventModeCheckBox->setChecked(false);
     ClickENCheckBox->setChecked(false);
     SingleXYCheck->setChecked(false);
     ChargingModeRadioGroup->setItemIndex(0);
     LPChargingCheckBox->setChecked(false);
     ReverseENCheckBox->setChecked(false);
-    // 8.
     ProxThresholdLabeledEdit->setText(QStringLiteral("10"));
     PMProxThresholdLabeledEdit->setText(QStringLiteral("10"));
     NTPProxThresholdLabeledEdit->setText(QStringLiteral("10"));
@@ -693,14 +686,12 @@ void TZRC774MainForm::LoadDefaultSetup()
     TouchThresholdShifterEdit->setText(QStringLiteral("7"));
     NTPTouchThresholdShifterEdit->setText(QStringLiteral("7"));
     ClickThresholdEdit->setText(QStringLiteral("100"));
-    // 9.
     CSSizeEdit->setValue(0);
     PMCsSizeEdit->setValue(0);
     NTPCSSizeEdit->setValue(0);
     TargetTrackPadEdit->setValue(600);
     TargetNTPEdit->setValue(600);
     TargetPMEdit->setValue(500);
-    // 10.
     DynamicFilterRadioGroup->setItemIndex(0);
     for (QCheckBox* box : {FilterTouchCheckBox, FilterHoverCheckBox, PMCSFilterCheckBox, NMCSFilterCheckBox})
         box->setChecked(true);
@@ -709,18 +700,15 @@ void TZRC774MainForm::LoadDefaultSetup()
     PMCSBetaEdit->setValue(16);
     PMLPCSBetaEdit->setValue(128);
     BetashifterEdit->setValue(3);
-    // 11.
     FilterHaltValueLabeledEdit->setText(QStringLiteral("80"));
     TimeoutLengthLabeledEdit->setText(QStringLiteral("100"));
     ModeTimeLabeledEdit->setText(QStringLiteral("8"));
     LPSleepTimeComboBox->setCurrentIndex(7);
     SleepTimeCombo->setCurrentIndex(2);
-    // 12., 13.
     if (ChannelSetupForm != nullptr)
         ChannelSetupForm->ResetButtonClick(ChannelSetupForm->ResetButton);
     if (StreamSetupForm != nullptr)
         StreamSetupForm->SetupStreaming();
-    // 14.
     if (TChannelSetupForm* ch = ChannelSetupForm) {
         ch->PMChargingTypeRadioGroup->setItemIndex(0);
         ch->PMRxGroupRadioGroup->setItemIndex(1);
@@ -732,17 +720,14 @@ void TZRC774MainForm::LoadDefaultSetup()
         ch->SwopTxCheck->setChecked(false);
         ch->TwoTrackpadCheck->setChecked(false);
     }
-    // 15.
     for (QCheckBox* box : {ProxEventCheckBox, TouchEventCheckBox, ClickEventCheckBox, PMProxEventCheckBox})
         box->setChecked(true);
-    // 16.
     ProxSetDbComboBox->setCurrentIndex(4);
     ProxClearDbComboBox->setCurrentIndex(4);
     TouchSetDbComboBox->setCurrentIndex(0);
     TouchClearDbComboBox->setCurrentIndex(0);
     ClickSetDbComboBox->setCurrentIndex(1);
     ClickClearDbComboBox->setCurrentIndex(1);
-    // 17.
     if (TProxHWDialog* hw = ProxHWDialog) {
         hw->SyncEdgeRadioGroup->setItemIndex(0);
         hw->SyncCheckBox->setChecked(false);
@@ -752,9 +737,7 @@ void TZRC774MainForm::LoadDefaultSetup()
         hw->NDCheckBox->setChecked(true);
         hw->AnaDeadCheckBox->setChecked(true);
     }
-    // 18.
     SleepEnCheck->setChecked(false);
-    // 19.
     if (TProxHWDialog* hw = ProxHWDialog) {
         hw->VTripComboBox->setCurrentIndex(5);
         hw->OpAmpBiasComboBox->setCurrentIndex(1);
@@ -763,7 +746,6 @@ void TZRC774MainForm::LoadDefaultSetup()
         hw->PassLengthComboBox->setCurrentIndex(3);
         hw->ProxClockComboBox->setCurrentIndex(7);
     }
-    // 20.
     PortBLabeledEdit->setText(QStringLiteral("00"));
     PortDLabeledEdit->setText(QStringLiteral("00"));
 }

@@ -56,14 +56,14 @@ void TZRC774MainForm::StartButtonClick(QObject*)
         return;
     }
 
-    // 1. Results not looked at: the dongle may not stream or power anything yet.
+    // Results not looked at: the dongle may not stream or power anything yet.
     KelvraHidTool1->StopStreaming();
     KelvraHidTool1->PowerOnDUT();
     KelvraHidTool1->StopBitControl(TStopBitControl::sbOff);
     KelvraHidTool1->StopBitControl(TStopBitControl::sbRestore);
-    // 2.
+    // "Load default setup after start-up" applies only to a chip powered up by this start.
     FReadDevice = ReadOnStartCheck->isChecked() && !FPowerOn;
-    // 3.
+    // The dongle's set-up is sent once, until a power-off or a change of dongle.
     if (!FCTSetup) {
         const std::uint16_t result = ZRC664Device1->SetupUB();
         if (result != 0) {
@@ -74,7 +74,7 @@ void TZRC774MainForm::StartButtonClick(QObject*)
         }
         FCTSetup = true;
     }
-    // 4. A chip that was powered is switched off and on again.
+    // A chip that was powered is switched off and on again.
     if (FPowerOn) {
         KelvraHidTool1->PowerOffDUT();
         FPowerOn = false;
@@ -83,33 +83,29 @@ void TZRC774MainForm::StartButtonClick(QObject*)
     if (PowerButton->text() == kPowerOn)
         PowerButton->setText(kPowerOff);
     FPowerOn = true;
-    // 5. The chip needs this long after power-up before it answers.
+    // The chip needs this long after power-up before it answers.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // 6.
     if (!IdentifyDevice(false))
         return;
-    // 7.
+    // A start begins from the model's default area, for the totals and the trackpad alike.
     FTotalTxs = FDefTxSel;
     FTotalRxs = FDefRxSel;
     FTrackTxs = FDefTxSel;
     FTrackRxs = FDefRxSel;
-    // 8. The layout is computed again from the totals and touch maximum just set, so the first frame is
+    // The layout is computed again from the totals and touch maximum just set, so the first frame is
     // read with the layout that is sent.
     if (FReadDevice)
         LoadDefaultSetup();
     StreamSetupForm->SetupStreaming();
-    // 9.
     if (!StartOrPowerOff(false)) {
         ShowMessage(DialogService::Kind::Warning, kUnableToStart);
         return;
     }
-    // 10.
     if (!FRealtime)
         ProcessTimer->start();
-    // 11.
+    // The file is loaded once the first frame with the XY block has come in.
     if (LoadSettingsCheck->isChecked())
         FLoadSettings = true;
-    // 12.
     MessageBox->KvrAddItem(QStringLiteral("Device streaming started"), TKvrItemType::aInfo);
     FIsStreaming = true;
     StartButton->setText(kStop);
@@ -117,17 +113,16 @@ void TZRC774MainForm::StartButtonClick(QObject*)
     ChannelSetupButton->setEnabled(true);
     Setdeviceaddress1->setEnabled(false);
     ExportH->setEnabled(true);
-    // 13.
+    // The 12-key, wheel, trackpad and SD-69 demos need a ZRC774.
     if (FIC774) {
         Demo12KeyButton->setEnabled(true);
         WheelButton->setEnabled(true);
         TrackpadButton->setEnabled(true);
         SD69DemoButton->setEnabled(true);
     }
-    // 14.
+    // Mouse control is not offered with the PD-69 demo device.
     MouseCtrlButton->setEnabled(!FPD69);
     PD69DemoButton->setEnabled(true);
-    // 15.
     if (ChannelSetupForm != nullptr)
         ChannelSetupForm->StartupSetup();
 }
@@ -171,11 +166,10 @@ bool TZRC774MainForm::StopStreamingOrShowError()
 
 bool TZRC774MainForm::PowerOffChip()
 {
-    // 2., first half: a stop the dongle refuses leaves everything as it was.
+    // A stop the dongle refuses leaves everything as it was.
     const bool wasStreaming = FIsStreaming;
     if (wasStreaming && !StopStreamingOrShowError())
         return false;
-    // 1.
     FIsPaused = false;
     StopScopeUpdateTimer();
     ProcessTimer->stop();
@@ -185,28 +179,25 @@ bool TZRC774MainForm::PowerOffChip()
     StartButton->setText(kStart);
     Setdeviceaddress1->setEnabled(true);
     LoadSettingsButton->setEnabled(false);
-    // 2.
     if (wasStreaming) {
         FIsStreaming = false;
         MessageBox->KvrAddItem(QStringLiteral("Device streaming stopped"), TKvrItemType::aInfo);
     }
-    // 3.
     const std::uint16_t result = ZRC664Device1->PowerOff();
     if (result != 0)
         AddError(result);
     else
         MessageBox->KvrAddItem(QStringLiteral("Device powered off"), TKvrItemType::aInfo);
-    // 4.
+    // The dongle is set up again at the next start or power-on.
     FCTSetup = false;
     FPowerOn = false;
-    // 5.
+    // With no stream the button no longer follows the chip's reset bit, so it is offered again.
     if (!AckResetButton->isEnabled()) {
         AckResetButton->setEnabled(true);
         FAckReset = false;
     }
-    // 6. Result not looked at; the window's own event-mode choice stays as it is.
+    // Result not looked at; the window's own event-mode choice stays as it is.
     KelvraHidTool1->EventMode(false);
-    // 7.
     PowerButton->setText(kPowerOn);
     return true;
 }
@@ -217,7 +208,6 @@ void TZRC774MainForm::PowerButtonClick(QObject*)
         PowerOffChip();
         return;
     }
-    // 1.
     if (!FCTSetup) {
         const std::uint16_t result = ZRC664Device1->SetupUB();
         if (result != 0) {
@@ -227,14 +217,13 @@ void TZRC774MainForm::PowerButtonClick(QObject*)
         }
         FCTSetup = true;
     }
-    // 2.
     const std::uint16_t result = ZRC664Device1->PowerOn();
     if (result != 0) {
         AddError(result);
         return; // the chip is shown unpowered, as the dongle left it
     }
     MessageBox->KvrAddItem(QStringLiteral("Device powered on"), TKvrItemType::aInfo);
-    // 3. Streaming is not started.
+    // Powered only: streaming is not started.
     FPowerOn = true;
     PowerButton->setText(kPowerOff);
 }
@@ -250,31 +239,27 @@ void TZRC774MainForm::RestartStreaming()
     // Inside a chip command the stream is stopped already; the command's own restart sends the new layout.
     if (!FIsStreaming || FInChipCommand)
         return;
-    // 1.
     if (!StopStreamingOrShowError())
         return;
-    // 2., 3.
+    // A failed restart counts as a failed write, for a settings load under way.
     if (!StartOrPowerOff(true))
         FSettingsError = true;
 }
 
 void TZRC774MainForm::StopAndPowerOff()
 {
-    // 1. Results not looked at. A dongle that refused the stop streams on, but the window shows no stream:
+    // Results not looked at. A dongle that refused the stop streams on, but the window shows no stream:
     // its frames are dropped until a stream is started again (whose start stops it first).
     FStreamLeft = true;
     ZRC664Device1->StopStreaming();
     ZRC664Device1->PowerOff();
-    // 2.
     CloseStreamWindows();
-    // 3.
     FIsStreaming = false;
     FCTSetup = false;
     FPowerOn = false;
     FIsPaused = false;
     FDoRGB = false;
     FDo12Key = false;
-    // 4.
     ProcessTimer->stop();
     StopScopeUpdateTimer();
     LoadSettingsButton->setEnabled(false);

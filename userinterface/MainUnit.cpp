@@ -168,15 +168,13 @@ TZRC774MainForm::~TZRC774MainForm()
 
 void TZRC774MainForm::FormCreate(QObject*)
 {
-    // 1. From here on the device list reports dongle changes to this window.
+    // From here on the device list reports dongle changes to this window.
     KelvraDevList1->Activate();
-    // 2.
     FMaxMultiTouches = 20;
-    // 3. Every real number the program reads or writes uses a point.
+    // Every real number the program reads or writes uses a point.
     QLocale::setDefault(QLocale::c());
-    // 4.
     setHintDelays(350, 6000);
-    // 5.-7. The images, and the list rows by the screen's resolution.
+    // The images, and the list rows sized by the screen's resolution.
     const int rowHeight = logicalDpiY() > 96 ? 18 : 13;
     MessageBox->SetItemHeight(rowHeight);
     DevListBox->SetItemHeight(rowHeight);
@@ -194,7 +192,7 @@ void TZRC774MainForm::FormCreate(QObject*)
     Demos.WheelNone = LoadPngResource(QStringLiteral("WheelNone"));
     Demos.WheelProx = LoadPngResource(QStringLiteral("WheelProx"));
     Demos.WheelTouch = LoadPngResource(QStringLiteral("WheelTouch"));
-    // 8. The two pictures of the proximity-mode image are scaled once; a frame only picks one.
+    // The two pictures of the proximity-mode image are scaled once; a frame only picks one.
     const auto proxModePicture = [this](const QImage& png) {
         QImage picture(ProxModeImage->size(), QImage::Format_RGB32);
         picture.fill(palette().color(QPalette::Window));
@@ -210,7 +208,7 @@ void TZRC774MainForm::FormCreate(QObject*)
     GridPaint.FCellGlyphs.build(GridImage->font(), GridImage->palette().color(QPalette::WindowText));
     // The XY drawing keeps the indicators in the form it draws them (the design's FDraw...BMP).
     XYDraw.SetIndicators({FDrawBluePNG, FDrawRedPNG, FDrawGreenPNG, FDrawBlackPNG, FDrawOrangePNG, FDrawHoverPNG});
-    // 9. State defaults.
+    // State defaults. FLoadingSettings stays set until the grid is up, so that no handler sends anything.
     FLoadingSettings = true;
     FSetupFormIni = true;
     FFirmwareCheck = true;
@@ -230,26 +228,21 @@ void TZRC774MainForm::FormCreate(QObject*)
         XYDraw.PrevPosX[static_cast<std::size_t>(i)] = -1;
         XYDraw.PrevPosY[static_cast<std::size_t>(i)] = -1;
     }
-    // 10. The grid's panel may shrink to fit a small screen, down to cells of 10 x 8 pixels.
+    // The grid's panel may shrink to fit a small screen, down to cells of 10 x 8 pixels.
     ContainerPanel->setMinimumSize(kGridLeft + 4 + 10 * 10 + 2, kGridTop + 4 + 15 * 8 + 2);
-    // 11.
     FAppVersion = QString::fromStdString(GetFileVersionString(QCoreApplication::applicationFilePath().toStdString()));
     // The desktop shows this window's title in its task bar, so no application display name is set: the
     // toolkit would append it to every window's title bar, the secondary windows' too.
     setWindowTitle(QStringLiteral("Kelvra ZRC7XX Trackpad"));
-    // 12.
     GridBitmap = QImage(GridImage->size(), QImage::Format_RGB32);
     GridBitmap.fill(ColorFromBGR(0xF0F0F0));
     XYDrawBitmap = QImage();
-    // 13. FDisBMP gets its picture at the first resize; until then the cells stay empty.
+    // FDisBMP gets its picture at the first resize; until then the cells stay empty.
     for (int t = 0; t < 15; ++t)
         for (int r = 0; r < 10; ++r)
             LoadImage(GridPaint.FDisBMP, t, r, false);
-    // 14.
     GridImage->showImage(&GridBitmap);
-    // 15.
     FLoadingSettings = false;
-    // 16.
     CheckUpdaterInstalled();
     StartRemoteControl();
 }
@@ -328,7 +321,7 @@ void TZRC774MainForm::AnchorControls()
 
 void TZRC774MainForm::FormResize(QObject*)
 {
-    // 1. A window much larger than the work area is fitted to it.
+    // A window much larger than the work area is fitted to it.
     if (FitToWorkArea(this)) {
         // The window system may apply the new size later; the controls are placed again once it has.
         if (!FRelayoutQueued) {
@@ -341,13 +334,13 @@ void TZRC774MainForm::FormResize(QObject*)
     }
     AnchorControls();
 
-    // 2. The grid's panel ends 8 pixels left of the side-panel button.
+    // The grid's panel ends 8 pixels left of the side-panel button.
     QRect container = ContainerPanel->geometry();
     const int buttonLeft = SpeedButton1->x();
     const int right = container.x() + container.width();
     if (right > buttonLeft - 5 || right < buttonLeft - 8)
         container.setWidth(buttonLeft - 8 - container.x());
-    // 3. The grid's panel reaches down to a small margin above the client area's bottom, so it grows and
+    // The grid's panel reaches down to a small margin above the client area's bottom, so it grows and
     // shrinks with the window's height as well as its width.
     const int clientHeight = centralWidget()->height();
     container.setHeight(clientHeight - kContainerBottomMargin - container.y());
@@ -358,10 +351,9 @@ void TZRC774MainForm::FormResize(QObject*)
     GridImage->setGeometry(kGridLeft, kGridTop, std::max(10, (BarPanel->width() - kGridLeft - 4) / 10 * 10),
                            std::max(15, (BarPanel->height() - kGridTop - 4) / 15 * 15));
 
-    // 4.
     FSidePanel->Place(container.x() + container.width(), CategoryPanelGroup2->y(), CategoryPanelGroup1->height());
 
-    // 5. Grid geometry; halves round to even.
+    // Grid geometry; halves round to even.
     const int gridWidth = GridImage->width();
     const int gridHeight = GridImage->height();
     const QSize cell = GridCellSize(QSize(gridWidth, gridHeight));
@@ -382,7 +374,7 @@ void TZRC774MainForm::FormResize(QObject*)
             MatrixRect[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)] =
                 QRect(r * cellWidth, t * cellHeight, cellWidth, cellHeight);
 
-    // 6.
+    // The cell pictures are scaled to the new cell size and the grid is drawn again.
     if (!FClosing) {
         GridBitmap.fill(ColorFromBGR(0xF0F0F0));
         GridImage->showImage(&GridBitmap);
@@ -405,7 +397,7 @@ void TZRC774MainForm::FormResize(QObject*)
         RedrawChannelGrid();
     }
 
-    // 7. The hints window, once per run, after the resize has been handled.
+    // The hints window, once per run, after the resize has been handled.
     if (FShowTips && !FShownTips) {
         FShownTips = true;
         QMetaObject::invokeMethod(this, [] {

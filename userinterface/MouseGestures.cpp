@@ -97,7 +97,7 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
     const bool hasTouch = TouchPresent || ValidID(Decoder.CurXY_IDs[0], MaxMultiTouches);
 
     if (hasTouch) {
-        // 1. Only a touch of this frame is followed: an ID that is no touch, or a touch that this frame no
+        // Only a touch of this frame is followed: an ID that is no touch, or a touch that this frame no
         // longer carries, has no point to read. A hover point or an ignored record may come before the touch.
         if (FTapID == -1)
             FTapID = FirstTouchID(entry0, MaxMultiTouches);
@@ -110,7 +110,7 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
         const bool onPad = followed && FCurTapX < kFarCoordinate && FCurTapY < kFarCoordinate;
 
         if (!FTap && onPad) {
-            // 2. Touch-down.
+            // Touch-down.
             FTap = true;
             StayTimer->start();
             if (TapTimer->isActive()) {
@@ -142,7 +142,7 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
             return;
         }
 
-        // 3. Finger held.
+        // Finger held.
         if (onPad) {
             FTapDeltaX = std::max(FTapDeltaX, std::abs(FTapX - FCurTapX));
             FTapDeltaY = std::max(FTapDeltaY, std::abs(FTapY - FCurTapY));
@@ -166,9 +166,9 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
         return;
     }
 
-    // Without a touch. 1.
+    // Without a touch the next touch-down picks its finger afresh.
     FTapID = -1;
-    // 2. Lift.
+    // Lift.
     if (FTap) {
         FTap = false;
         if (TapTimer->isActive()) {
@@ -199,9 +199,9 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
             FWasTap = false;
         }
     }
-    // 3.
+    // The snap filter's history forgets the lifted touches.
     ClearHistoryCounts(Snap, 0, Orientation.PreSnap);
-    // 4.
+    // A two-finger swipe still open navigates now.
     if (FSwipeTap)
         NavigateAtLift(Orientation, Snap);
 }
@@ -263,13 +263,14 @@ void MouseGestures::MouseControlMove(const FrameDecoder& Decoder, bool SupressXY
                                      const MouseOrientation& Orientation, const MouseScreen& Screen)
 {
     const int count = Decoder.FCurNumTouches;
-    // 1.
+    // The pointer stays put while the snap filter hides the touches, during a swipe or a click, and while it
+    // rests after a touch-down; the next move starts afresh.
     if (!FMouseCtrl || SupressXY || FSwipeTap || StayTimer->isActive() || count == 0 || Decoder.FClick) {
         FFirstDownID = -1;
         FPrevMousePos = {-1, -1};
         return;
     }
-    // 2.
+    // The first finger down steers the pointer; once only one finger is left, that one steers.
     const int slotCount = std::min(count, static_cast<int>(Decoder.CurXY_IDs.size()));
     for (int i = 0; i < slotCount; ++i) {
         const int id = Decoder.CurXY_IDs[static_cast<std::size_t>(i)];
@@ -289,7 +290,7 @@ void MouseGestures::MouseControlMove(const FrameDecoder& Decoder, bool SupressXY
 void MouseGestures::MovePointer(const FrameDecoder& Decoder, int ID, const MouseOrientation& Orientation,
                                 const MouseScreen& Screen)
 {
-    // 3.
+    // The touch's position, turned and flipped as the pad is mounted.
     const TXYInfoRec& touch = Decoder.FXYInfo[static_cast<std::size_t>(ID)];
     std::int32_t x = Orientation.SwopXY ? touch.Y : touch.X;
     std::int32_t y = Orientation.SwopXY ? touch.X : touch.Y;
@@ -299,16 +300,16 @@ void MouseGestures::MovePointer(const FrameDecoder& Decoder, int ID, const Mouse
         x = Flipped(x, nx);
     if (Orientation.FlipY)
         y = Flipped(y, ny);
-    // 4.
+    // Trackpad units to screen pixels.
     x = RoundToInt(static_cast<double>(x) * Screen.Width / TrackSpan(nx));
     y = RoundToInt(static_cast<double>(y) * Screen.Height / TrackSpan(ny));
 
     if (FPrevMousePos.X == -1 || FPrevMousePos.Y == -1) {
-        // 6.
+        // The first point of a move only sets where the pointer starts from.
         FCurMousePos = FPrevMousePos = {x, y};
         return;
     }
-    // 5.
+    // A smoothed move: fast strokes follow closely, slow ones are damped and scaled down.
     FCurMousePos = {x, y};
     FDeltaMousePos = {FCurMousePos.X - FPrevMousePos.X, FCurMousePos.Y - FPrevMousePos.Y};
     const int adx = std::abs(FDeltaMousePos.X);

@@ -189,7 +189,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
     const int maxTouches = std::clamp(F.MaxMultiTouches, 0, FrameDecoder::kTouchRecords);
     const int panelSlots = std::min(maxTouches, XYInfoPanels::kPanels);
 
-    // 1. Clear request.
+    // A clear asked for since the last frame empties the whole picture.
     if (FClearPlotXY) {
         FillAll(painter);
         FClearPlotXY = false;
@@ -197,7 +197,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
 
     const int n = std::min(static_cast<int>(t.FCurNumTouches), static_cast<int>(t.CurXY_IDs.size()));
     if (n == 0) {
-        // 3. Frame without touches.
+        // A frame without touches.
         TimerRequest request = TimerRequest::None;
         if (FClearXYDraw) {
             request = TimerRequest::Start;
@@ -215,7 +215,8 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
         return request;
     }
 
-    // 2.1, 2.2.
+    // Indicators are drawn afresh on a clean background each frame; lines and dots build up and leave
+    // hover points out.
     panels.DoClear = true;
     FClearXYDraw = true;
     if (o.Mode == XYDrawMode::Indicators)
@@ -224,7 +225,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
         t.FDrawTouch = true;
     const bool drawTouch = t.FDrawTouch;
 
-    // 2.3. The panels list the touches when the frame has one, else the hover points.
+    // The panels list the touches when the frame has one, else the hover points.
     int cnt = 0;
     for (int i = 0; i < n; ++i) {
         const int id = t.CurXY_IDs[static_cast<std::size_t>(i)];
@@ -232,7 +233,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
             ++cnt;
     }
 
-    // 2.4.
+    // Panels beyond the points of this frame are freed.
     if (panels.ActiveCount > cnt) {
         for (int s = cnt; s < panelSlots; ++s) {
             panels.ActiveCount = std::max(0, panels.ActiveCount - 1);
@@ -240,7 +241,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
         }
     }
 
-    // 2.5. A point keeps the panel it had; the others take the free ones in order.
+    // A point keeps the panel it had; the others take the free ones in order.
     const int matchable = std::min(cnt, XYInfoPanels::kPanels);
     std::array<int, 24> slot;
     slot.fill(-1);
@@ -274,7 +275,7 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
     for (int i = cnt; i < n; ++i)
         slot[static_cast<std::size_t>(i)] = 0;
 
-    // 2.6.
+    // Each point is drawn and fills its panel; hover points only when the frame has no touch.
     const int w = Bitmap.width();
     const int h = Bitmap.height();
     for (int i = 0; i < n; ++i) {
@@ -333,7 +334,6 @@ XYDrawing::TimerRequest XYDrawing::DrawFrame(QImage& Bitmap, XYDrawFrame& F)
             SetPanel(panels, s, XYInfoPanels::kHoverIndicator, rec, rec.ID, id, cnt);
         }
     }
-    // 2.7.
     F.WasClick = false;
     FNewLines = false;
     return TimerRequest::Stop;

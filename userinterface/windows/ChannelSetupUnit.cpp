@@ -129,12 +129,10 @@ void TChannelSetupForm::ConnectControls()
 
 void TChannelSetupForm::FormCreate(QObject*)
 {
-    // 1. to 3.
     SyncChip();
     CreateGrid();
-    // 4.
     PaintLegend();
-    // 5.
+    // The scope and bar graph start with the grid's selection, which is then cleared.
     UpdateScopeBarChannels(true);
     ClearGridSelect();
 }

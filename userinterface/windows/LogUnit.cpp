@@ -125,7 +125,7 @@ void TLogForm::LogDataButtonClick(QObject*)
         return;
     }
 
-    // 1., 2. Ticked items whose data is not streamed.
+    // Ticked items whose data is not streamed.
     const bool xyItems = XCheck->isChecked() || YCheck->isChecked() || XYInfoCheck->isChecked() ||
                          StrengthCheck->isChecked();
     const bool missXY = xyItems && !StreamSetupForm->XYActive();
@@ -159,7 +159,7 @@ void TLogForm::LogDataButtonClick(QObject*)
         }
     }
 
-    // 3.
+    // The main window takes this log type; event logging takes the ticked events, sampling counts afresh.
     log.ProxEvent = log.TouchEvent = log.SnapEvent = log.LPEvent = log.XYEvent = false;
     const int type = LogCombo->currentIndex();
     main.LogTypeCombo->setCurrentIndex(type);
@@ -173,10 +173,10 @@ void TLogForm::LogDataButtonClick(QObject*)
     } else if (type == 2) {
         log.SampleCount = 0;
     }
-    // 4.
+    // The first row has no time since a previous one.
     log.FirstTime = true;
     main.LogDataButtonClick(this);
-    // 5.
+    // Only a log that did start locks the controls.
     if (main.DoLog()) {
         LogDataButton->setText(QStringLiteral("Stop Log"));
         DisableLogControls();

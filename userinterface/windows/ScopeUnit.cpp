@@ -215,13 +215,12 @@ void TScopeForm::UpdateTimerTimer(QObject*)
 {
     if (ZRC774MainForm == nullptr || !ZRC774MainForm->IsStreaming() || FNoUpdate)
         return;
-    // 1.
     if (!InfoLabel->isHidden())
         InfoLabel->hide();
-    // 3. Only the traces that changed since the last tick.
+    // Only the traces that changed since the last tick.
     if (isVisible())
         HandOverTraces();
-    // 4.
+    // The time axis scrolls on once the newest point passes its right edge.
     QCPAxis* bottom = ScopeGraph->xAxis;
     if (static_cast<double>(FXPos) > bottom->range().upper) {
         bottom->moveRange(static_cast<double>(FXPos - FPrevXPos));
@@ -231,7 +230,6 @@ void TScopeForm::UpdateTimerTimer(QObject*)
     } else {
         Replot();
     }
-    // 5.
     FPrevXPos = FXPos;
 }
 

@@ -248,9 +248,11 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, ReadThreadTimeout));
     int counted = 0;
     const auto noAnswer = [this, messageId] {
-        FTimedOutID = messageId;
+        FUnansweredIDs.set(messageId);
         return kTimeout;
     };
+    // An ID that comes round again names this command now, not the one that once went unanswered.
+    FUnansweredIDs.reset(messageId);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -269,6 +271,8 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
             return noAnswer();
         if (!MatchMsgIDs || IsAnswer(type, reply[2], messageId)) {
             FReplyLength = n;
+            // The dongle answers in order: the late answers of the commands before this one are behind us.
+            FUnansweredIDs.reset();
             break;
         }
     }
@@ -280,9 +284,9 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
 bool TKelvraHidTool::IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId) const
 {
     // A reply answers whatever its byte 2, so firmware that does not echo message IDs works; only the
-    // late reply of a command that timed out is told apart by its ID.
+    // late replies of the commands that timed out are told apart by their IDs.
     if (type == 0x0D)
-        return byte2 == messageId || FTimedOutID == 0 || byte2 != FTimedOutID;
+        return byte2 == messageId || !FUnansweredIDs.test(byte2);
     return type != 0x0F && byte2 == messageId;
 }
 

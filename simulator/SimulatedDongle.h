@@ -51,6 +51,8 @@ struct DongleFaults {
     int streamedBeforeReply = 0;       // streamed reports sent ahead of every reply
     int strayBeforeReply = 0;          // error reports with another message ID ahead of every reply
     bool noEcho = false;               // replies carry 0 in byte 2, not the command's message ID
+    int holdRepliesUntilCommand = 0;   // replies to the commands before the Nth are held back, then sent in
+                                       // order just ahead of the Nth command's own reply
 };
 
 // Faults of the stream. Frame numbers count the frames sent since streaming started, from 1.
@@ -163,6 +165,7 @@ private:
     int m_deviceId = 0;
     DongleFaults m_faults;
     std::vector<ReceivedCommand> m_commands;
+    std::vector<std::vector<std::uint8_t>> m_heldReplies;
     int m_count = 0;
     bool m_powered = false;
     bool m_eventMode = false;

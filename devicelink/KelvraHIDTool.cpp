@@ -14,6 +14,7 @@ constexpr std::uint16_t kTimeout = 3;
 constexpr std::uint16_t kNotResponding = 12;
 constexpr std::uint16_t kInvalidParameter = 254;
 constexpr std::uint16_t kAlreadyStreaming = 8;
+constexpr std::uint16_t kNotStreaming = 0x0D01;
 constexpr int kMaxLongStreamLength = 256 * kMaxParams; // 256 packets, numbered in one byte
 
 void clear80(TKvrByteArray& a)
@@ -441,8 +442,9 @@ std::uint16_t TKelvraHidTool::StopStreaming()
     Prepare(0x0D, 0);
     const std::uint16_t result = Exchange();
     // A dongle that refused the stop streams on: its slots stay, so its frames are still joined and
-    // delivered and every caller can go on showing the stream.
-    if (result == 0 && FDevList) {
+    // delivered and every caller can go on showing the stream. One that answers it does not stream has
+    // stopped already (the answer to an earlier stop was lost): the stop is complete.
+    if ((result == 0 || result == kNotStreaming) && FDevList) {
         hid::HidDevice* current = CurrentDevice();
         for (int i = 0; i < 16 && FDevList->StreamingNumberOfDevices() > 0; ++i) {
             if (current && FDevList->GetStreamingDevice(i) == current) {

@@ -257,6 +257,32 @@ TEST(Streaming, FailureHalfWayAndARefusedStop)
     EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 1);
 }
 
+TEST(Streaming, AStopAnsweredNotStreamingEndsTheStreamInTheList)
+{
+    // The stop's reply comes after the deadline (the dongle stopped all the same): the list keeps the stream.
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(100), 0);
+    rig.tool->ReadThreadTimeout = 50;
+    sim::DongleFaults f;
+    f.holdRepliesUntilCommand = rig.dongle->commandCount() + 2;
+    rig.dongle->setFaults(f);
+    EXPECT_EQ(rig.tool->StopStreaming(), 3);
+    EXPECT_FALSE(rig.dongle->stream().streaming);
+    EXPECT_TRUE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.startLong(100), 8);
+
+    // The next stop is answered "not streaming": the stop is complete, and the dongle can stream again.
+    EXPECT_EQ(rig.tool->StopStreaming(), 0x0D01);
+    EXPECT_FALSE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 0);
+    EXPECT_TRUE(rig.list->StreamingCounter().DevID.empty());
+    EXPECT_FALSE(rig.list->DoLongStream);
+    ASSERT_EQ(rig.startLong(100), 0);
+    rig.run(3, 3);
+    EXPECT_EQ(rig.frames.size(), 3u);
+    EXPECT_EQ(rig.missed, 0);
+}
+
 TEST(Streaming, ErrorAndEventReports)
 {
     StreamRig rig;

@@ -241,6 +241,7 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     const std::size_t outLength = std::min(device->outputReportLength(), report.size());
     if (!device->writeReport(report.data(), outLength))
         return kNotResponding;
+    FDevList->CommandSent(device, report[1]);
     if (OnSendCommands)
         OnSendCommands(report);
 
@@ -464,6 +465,10 @@ std::uint16_t TKelvraHidTool::StopStreaming()
             FDevList->JustStopped = true;
         }
         FDevList->ResetJoining();
+        // The stopped stream's last reports are still on their way to the list; a dongle that echoes
+        // message IDs lets the list tell where they end.
+        if (current && Receive[2] == FMessageID)
+            FDevList->AwaitStopAnswer(current, FMessageID);
     }
     return result;
 }

@@ -216,6 +216,11 @@ void TKelvraDevList::AwaitStopAnswer(hid::HidDevice* device, std::uint8_t messag
     FStopWait.device = device;
     FStopWait.stopId = messageId;
     FStopWait.answerIds.set(messageId);
+    // A frame being joined goes with the stopped stream; the rest of it may still be on its way.
+    if (FStreamingPacket.InProgress) {
+        ++FStaleFramesDropped;
+        FStopWait.lastCounter = FStreamingPacket.Packet[1];
+    }
 }
 
 void TKelvraDevList::CommandSent(hid::HidDevice* device, std::uint8_t messageId)

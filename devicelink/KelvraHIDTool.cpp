@@ -464,11 +464,11 @@ std::uint16_t TKelvraHidTool::StopStreaming()
             counters.Counter.erase(counters.Counter.begin() + idx);
             FDevList->JustStopped = true;
         }
-        FDevList->ResetJoining();
         // The stopped stream's last reports are still on their way to the list; a dongle that echoes
         // message IDs lets the list tell where they end.
         if (current && Receive[2] == FMessageID)
             FDevList->AwaitStopAnswer(current, FMessageID);
+        FDevList->ResetJoining();
     }
     return result;
 }

@@ -321,6 +321,12 @@ long long SimulatedDongle::streamedReports() const
     return m_streamedReports;
 }
 
+long long SimulatedDongle::streamedFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_streamedFrames;
+}
+
 std::vector<std::uint8_t> SimulatedDongle::patternFrame(int frameNumber, int length)
 {
     std::vector<std::uint8_t> payload(static_cast<std::size_t>(std::max(0, length)));
@@ -457,6 +463,7 @@ bool SimulatedDongle::sendFrame(bool* sent)
             reports.insert(reports.end(), static_cast<std::size_t>(m_streamFaults.floodReports), reports.front());
         m_stream.counter = static_cast<std::uint8_t>(m_stream.counter + 1);
         m_stream.framesSent = number;
+        ++m_streamedFrames;
         m_streamedReports += static_cast<long long>(reports.size());
         remove = m_streamFaults.removeAtFrame == number;
     }

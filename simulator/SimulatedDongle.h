@@ -137,6 +137,8 @@ public:
     void setPacing(int reportsPerSecond);
     // Reports sent since the last plug: streamed ones only.
     long long streamedReports() const;
+    // Frames sent, over every stream since the dongle was made.
+    long long streamedFrames() const;
     // An event report (type $B, byte 2 $FF) with payload from byte 4.
     void sendEventReport(const std::vector<std::uint8_t>& payload);
     // A streaming error report: general error `number`.
@@ -183,6 +185,7 @@ private:
     int m_setupLength = 0; // 0: the set-up is as long as the frame
     std::vector<std::uint8_t> m_setupBuffer;
     long long m_streamedReports = 0;
+    long long m_streamedFrames = 0;
     int m_pacing = 0;
     std::chrono::steady_clock::time_point m_streamStart;
     long long m_reportsAtStart = 0;

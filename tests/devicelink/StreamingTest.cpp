@@ -310,13 +310,17 @@ TEST(Streaming, ReportsOfAStoppedStreamStillOnTheirWayAreDropped)
 {
     struct Case {
         const char* name;
-        int loseNewFrame; // the frame of the new stream (from 1) that loses a report, 0 for none
+        int loseNewFrame;        // the frame of the new stream (from 1) that loses a report, 0 for none
+        bool restAfterTheAnswer; // the rest of the half-handed-over frame comes after the stop's answer
         std::vector<int> delivered;
         int missed;
+        int staleFrames;
     };
     const Case cases[] = {
-        {"the new stream whole", 0, {0, 1, 0, 1, 2, 3, 4, 5}, 0},
-        {"the new stream loses a report", 4, {0, 1, 0, 1, 2, 4, 5}, 1},
+        {"the new stream whole", 0, false, {0, 1, 0, 1, 2, 3, 4, 5}, 0, 3},
+        {"the new stream loses a report", 4, false, {0, 1, 0, 1, 2, 4, 5}, 1, 3},
+        // The dongle was sending that frame when it took the stop.
+        {"the rest of the frame after the stop's answer", 0, true, {0, 1, 0, 1, 2, 3, 4, 5}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,12 +331,19 @@ TEST(Streaming, ReportsOfAStoppedStreamStillOnTheirWayAreDropped)
         for (int packet : {0, 1})
             rig.dongle->sendReport(streamedReport(2, packet));
         ASSERT_TRUE(rig.dispatcher.pumpUntil([&] { return rig.list->StreamingPacket().PacketPos == 3 + 64; }));
-        for (int packet : {2, 3})
-            rig.dongle->sendReport(streamedReport(2, packet));
-        for (int counter : {3, 4})
-            for (int packet = 0; packet < 4; ++packet)
-                rig.dongle->sendReport(streamedReport(counter, packet));
+        const auto sendRest = [&] {
+            for (int packet : {2, 3})
+                rig.dongle->sendReport(streamedReport(2, packet));
+        };
+        if (!c.restAfterTheAnswer) {
+            sendRest();
+            for (int counter : {3, 4})
+                for (int packet = 0; packet < 4; ++packet)
+                    rig.dongle->sendReport(streamedReport(counter, packet));
+        }
         ASSERT_EQ(rig.tool->StopStreaming(), 0);
+        if (c.restAfterTheAnswer)
+            sendRest();
         sim::StreamFaults faults;
         faults.losePacketAtFrame = c.loseNewFrame;
         rig.dongle->setStreamFaults(faults);
@@ -340,7 +351,7 @@ TEST(Streaming, ReportsOfAStoppedStreamStillOnTheirWayAreDropped)
         rig.run(6, c.delivered.size());
         EXPECT_EQ(counters(rig.frames), c.delivered);
         EXPECT_EQ(rig.missed, c.missed);
-        EXPECT_EQ(rig.list->StaleFramesDropped(), 3); // the rest of frame 2, frames 3 and 4
+        EXPECT_EQ(rig.list->StaleFramesDropped(), c.staleFrames);
     }
 }
 

@@ -3,9 +3,13 @@
 // Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
 // CPU time per second and the grid paint time per processing-timer tick.
 //
-// Usage: StreamSoak [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse,log] [--log]
+// Usage: StreamSoak [seconds] [--rate REPORTS] [--restarts N] [--screenshots PREFIX] [--show=scope,bar,xy,mouse,log]
+//                   [--log]
 //   seconds       how long to stream (default 60)
 //   --rate        reports a second, 1 to 8000 (default 1000: full-speed USB; 8000: high-speed USB)
+//   --restarts    N switches of the chip's event mode, ticked and unticked in turn and spread evenly over the
+//                 run; each stops streaming, wakes the chip, writes its control bits and restarts streaming.
+//                 The frames a stop leaves on their way belong to the stopped stream and are not missed.
 //   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
 //                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png; of each window shown
 //                 by --show as PREFIX1-NAME.png and PREFIX2-NAME.png, a second apart
@@ -17,6 +21,7 @@
 #include "MainUnit.h"
 #include "StreamSetupUnit.h"
 #include "WindowSet.h"
+#include "devicelink/KelvraDevList.h"
 #include "devicelink/hid/VirtualHidBackend.h"
 #include "platform/DialogService.h"
 #include "platform/HidBackendFactory.h"
@@ -137,6 +142,7 @@ int main(int argc, char* argv[])
     QString shots;
     QStringList show;
     bool log = false;
+    int restarts = 0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--screenshots") && i + 1 < argc) {
@@ -146,6 +152,13 @@ int main(int argc, char* argv[])
             rate = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
             if (!ok || rate < 1 || rate > 8000) {
                 std::fprintf(stderr, "--rate takes 1 to 8000 reports a second\n");
+                return 2;
+            }
+        } else if (arg == QStringLiteral("--restarts") && i + 1 < argc) {
+            bool ok = false;
+            restarts = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+            if (!ok || restarts < 0) {
+                std::fprintf(stderr, "--restarts takes a number of restarts, 0 or more\n");
                 return 2;
             }
         } else if (arg == QStringLiteral("--log")) {
@@ -162,7 +175,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             seconds = arg.toInt(&ok);
             if (!ok || seconds <= 0) {
-                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--screenshots PREFIX] [--show=scope,bar,xy,mouse,log] [--log]\n",
+                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--restarts N] [--screenshots PREFIX] "
+                             "[--show=scope,bar,xy,mouse,log] [--log]\n",
                              argv[0]);
                 return 2;
             }
@@ -300,7 +314,21 @@ int main(int argc, char* argv[])
             }
 
             const long long framesBefore = form.FFramesReceived;
-            const int sentBefore = dongle->stream().framesSent;
+            const long long sentBefore = dongle->streamedFrames();
+            const TKelvraDevList& list = *form.KelvraDevList1;
+            const long long staleBefore = list.StaleFramesDropped();
+            const auto stale = [&] { return list.StaleFramesDropped() - staleBefore; };
+            // The event-mode switches, each a stop, a wake-up, a write and a restart.
+            int switchesRefused = 0;
+            for (int i = 0; i < restarts; ++i) {
+                const auto at = static_cast<int>((i + 1) * (seconds * 1000LL) / (restarts + 1));
+                QTimer::singleShot(at, Qt::PreciseTimer, &form, [&form, &switchesRefused] {
+                    const bool want = !form.EventModeCheckBox->isChecked();
+                    form.EventModeCheckBox->setChecked(want);
+                    if (form.EventModeCheckBox->isChecked() != want)
+                        ++switchesRefused;
+                });
+            }
             const double cpuBefore = threadCpuSeconds();
             const double processBefore = processCpuSeconds();
             QElapsedTimer wall;
@@ -308,7 +336,17 @@ int main(int argc, char* argv[])
             dongle->setPacing(rate);
             // The log is stopped just before the end, as the quit closes the windows (which stops a log).
             long long logRows = 0, logHandled = 0;
+            double cpu = 0, process = 0, elapsed = 1;
+            long long sent = 0;
             QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] {
+                cpu = threadCpuSeconds() - cpuBefore;
+                process = processCpuSeconds() - processBefore;
+                elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
+                // The dongle stops sending and the frames on their way are handed over while the window still
+                // streams: closing it stops streaming, and a frame still on its way then is never handed over.
+                dongle->setPacing(0);
+                sent = dongle->streamedFrames() - sentBefore;
+                runUntil([&] { return form.FFramesReceived - framesBefore + stale() >= sent; }, 2000);
                 if (log && form.DoLog()) {
                     logHandled = (form.FFramesReceived - logFramesBefore) - (form.FFramesDropped - logDroppedBefore);
                     logRows = form.Log.Rows();
@@ -317,22 +355,19 @@ int main(int argc, char* argv[])
                 QCoreApplication::quit();
             });
             QApplication::exec();
-            dongle->setPacing(0);
-            const double cpu = threadCpuSeconds() - cpuBefore;
-            const double process = processCpuSeconds() - processBefore;
-            const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
-
-            // Frames still on their way are handed over before counting.
-            const int sent = dongle->stream().framesSent - sentBefore;
-            runUntil([&] { return form.FFramesReceived - framesBefore >= sent; }, 2000);
             const long long received = form.FFramesReceived - framesBefore;
-            const long long lost = std::max(0LL, sent - received);
+            const long long lost = std::max(0LL, sent - received - stale());
 
             std::printf("streamed for          %.1f s at %d reports a second, frame length %d bytes (%d reports a frame)\n",
                         elapsed, rate, form.FStreamSnapshot.Layout.StreamLength,
                         (form.FStreamSnapshot.Layout.StreamLength + 31) / 32);
-            std::printf("frames sent           %d\n", sent);
+            std::printf("frames sent           %lld\n", sent);
             std::printf("frames received       %lld (%.1f a second)\n", received, static_cast<double>(received) / elapsed);
+            if (restarts > 0) {
+                std::printf("restarts              %d event-mode switches (%d refused), event mode %s at the end\n",
+                            restarts, switchesRefused, form.EventModeCheckBox->isChecked() ? "on" : "off");
+                std::printf("stopped streams' rest %lld frames still on their way at a stop, dropped\n", stale());
+            }
             std::printf("frames missed         %lld (never handed over %lld, missed-data reports %lld, dropped %lld)\n",
                         lost + form.FDataMissedEvents, lost, form.FDataMissedEvents, form.FFramesDropped);
             std::printf("GUI thread CPU        %.1f ms a second (%.1f %% of one core)\n", cpu / elapsed * 1000.0,
@@ -343,7 +378,7 @@ int main(int argc, char* argv[])
                         handled ? handlerTotal / static_cast<double>(handled) : 0.0, handlerMax, handled);
             std::printf("grid paint per tick   %.1f us mean, %.1f us max over %lld ticks\n",
                         ticks ? tickTotal / static_cast<double>(ticks) : 0.0, tickMax, ticks);
-            if (lost + form.FDataMissedEvents > 0 || cpu / elapsed >= 0.30)
+            if (lost + form.FDataMissedEvents > 0 || cpu / elapsed >= 0.30 || switchesRefused > 0)
                 status = 3;
             if (log) {
                 // Every frame handled while the log ran is one row of it.

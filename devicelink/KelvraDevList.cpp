@@ -120,6 +120,8 @@ void TKelvraDevList::Rescan()
     for (Entry& e : FDevices) {
         if (!e.remove)
             continue;
+        if (e.device.get() == FStopWait.device)
+            FStopWait = StopWait{};
         if (IsStreamingDevice(e.device.get())) {
             ForgetStreamingDevice(e.device.get());
             removedStreaming = true;
@@ -215,6 +217,52 @@ int TKelvraDevList::CounterIndex(int toolId) const
     return -1;
 }
 
+void TKelvraDevList::AwaitStopAnswer(hid::HidDevice* device, std::uint8_t messageId)
+{
+    FStopWait = StopWait{};
+    FStopWait.device = device;
+    FStopWait.stopId = messageId;
+    FStopWait.answerIds.set(messageId);
+    // A frame being joined goes with the stopped stream; the rest of it may still be on its way.
+    if (FStreamingPacket.InProgress) {
+        ++FStaleFramesDropped;
+        FStopWait.lastCounter = FStreamingPacket.Packet[1];
+    }
+}
+
+void TKelvraDevList::CommandSent(hid::HidDevice* device, std::uint8_t messageId)
+{
+    if (device && device == FStopWait.device)
+        FStopWait.answerIds.set(messageId);
+}
+
+void TKelvraDevList::EndStopWait(bool stopAnswerSeen)
+{
+    // Without the stop's own answer the reports dropped may have held the new stream's first ones: from here
+    // on every counter jump is a loss and is reported.
+    if (!stopAnswerSeen) {
+        JustStopped = false;
+        JustFixed = false;
+    }
+    FStopWait = StopWait{};
+}
+
+bool TKelvraDevList::DropStale(const hid::HidDevice* dev, int counter)
+{
+    if (dev != FStopWait.device)
+        return false;
+    // More reports than a reading path holds ahead of an answer: the stop's answer, and every later one, was
+    // lost on the way (the queue overflowed), and this report is the new stream's.
+    if (++FStopWait.dropped > kMostReportsAheadOfAReply) {
+        EndStopWait(false);
+        return false;
+    }
+    if (counter != FStopWait.lastCounter)
+        ++FStaleFramesDropped;
+    FStopWait.lastCounter = counter;
+    return true;
+}
+
 void TKelvraDevList::CallOnDataEvent(hid::HidDevice* HidDev, std::uint8_t, const std::uint8_t* Data,
                                      std::uint16_t Size)
 {
@@ -225,6 +273,11 @@ void TKelvraDevList::DoDeviceData(hid::HidDevice* HidDev, const std::uint8_t* D,
 {
     std::uint8_t toolId = 0;
     const int type = Size >= 1 ? (D[0] & 0x0F) : -1;
+    // The dongle answers in order: once the stop's answer, or that of a later command, has come this way,
+    // the stopped stream's reports are all behind.
+    if (HidDev && HidDev == FStopWait.device && (type == 0x0D || type == 0x0E) && Size >= 2 &&
+        FStopWait.answerIds.test(D[1]))
+        EndStopWait(D[1] == FStopWait.stopId);
 
     if (RawStream) {
         if (OnStreaming && FActivated && type == 0x0F)
@@ -238,7 +291,7 @@ void TKelvraDevList::DoDeviceData(hid::HidDevice* HidDev, const std::uint8_t* D,
         if (type != 0x0F || pair < 0) {
             if (type == 0x0E && Size >= 5 && D[3] == 0 && OnStreamingError)
                 OnStreamingError(static_cast<std::uint16_t>(D[3] * 256 + D[4]));
-        } else if (Size >= kStreamedReportData && IsStreamingDevice(HidDev)) {
+        } else if (Size >= kStreamedReportData && IsStreamingDevice(HidDev) && !DropStale(HidDev, D[1])) {
             // Reports too short to carry a streamed packet, or from a dongle that does not stream, are ignored.
             const bool listed = IsListed(HidDev);
             if (listed) {

@@ -8,6 +8,7 @@
 #include "devicelink/hid/HidDeviceController.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,18 @@ public:
     TStreamingErrorEvent OnStreamingError;
     TStreamingDataMissedEvent OnStreamingDataMissed;
 
+    // After a stop, the stopped stream's last reports are still on their way to the list, ahead of the dongle's
+    // answer to the stop; until that answer has passed, the dongle's streamed reports are dropped. The command
+    // component names the stop (by its message ID) and every command it sends to that dongle afterwards,
+    // whose answers also come after the stopped stream's reports.
+    void AwaitStopAnswer(hid::HidDevice* device, std::uint8_t messageId);
+    void CommandSent(hid::HidDevice* device, std::uint8_t messageId);
+    // Frames of stopped streams dropped, whole or in part.
+    long long StaleFramesDropped() const { return FStaleFramesDropped; }
+    // No reading path holds more reports ahead of an answer: a handle of the virtual bus keeps 4096, a hidraw
+    // node 64, and a reading thread hands over at most 64 at a time.
+    static constexpr int kMostReportsAheadOfAReply = 4096 + 64;
+
     // Runs the data handler directly, as the controller does for every input report.
     void CallOnDataEvent(hid::HidDevice* HidDev, std::uint8_t ReportID, const std::uint8_t* Data, std::uint16_t Size);
 
@@ -134,6 +147,9 @@ private:
     bool IsStreamingDevice(const hid::HidDevice* dev) const;
     int CounterIndex(int toolId) const;
     void ForgetStreamingDevice(const hid::HidDevice* dev);
+    // True when a streamed report of dev (with this frame counter) is one of the stopped stream's and is dropped.
+    bool DropStale(const hid::HidDevice* dev, int counter);
+    void EndStopWait(bool stopAnswerSeen);
 
     std::string FVersion = "2.1.2.265";
     bool FConnected = false;
@@ -146,5 +162,14 @@ private:
     TStreamingCounter FStreamingCounter;
     int FTempPacketNum = 0;
     TStreamingPacket FStreamingPacket;
+    struct StopWait {
+        hid::HidDevice* device = nullptr; // none: no wait
+        std::uint8_t stopId = 0;
+        std::bitset<256> answerIds; // the stop's message ID and those of the commands sent after it
+        int dropped = 0;
+        int lastCounter = -1; // frame counter of the last report dropped
+    };
+    StopWait FStopWait;
+    long long FStaleFramesDropped = 0;
     std::unique_ptr<hid::HidDeviceController> FHidController;
 };

@@ -14,6 +14,7 @@ constexpr std::uint16_t kTimeout = 3;
 constexpr std::uint16_t kNotResponding = 12;
 constexpr std::uint16_t kInvalidParameter = 254;
 constexpr std::uint16_t kAlreadyStreaming = 8;
+constexpr std::uint16_t kNotStreaming = 0x0D01;
 constexpr int kMaxLongStreamLength = 256 * kMaxParams; // 256 packets, numbered in one byte
 
 void clear80(TKvrByteArray& a)
@@ -240,6 +241,7 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     const std::size_t outLength = std::min(device->outputReportLength(), report.size());
     if (!device->writeReport(report.data(), outLength))
         return kNotResponding;
+    FDevList->CommandSent(device, report[1]);
     if (OnSendCommands)
         OnSendCommands(report);
 
@@ -248,9 +250,11 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, ReadThreadTimeout));
     int counted = 0;
     const auto noAnswer = [this, messageId] {
-        FTimedOutID = messageId;
+        FUnansweredIDs.set(messageId);
         return kTimeout;
     };
+    // An ID that comes round again names this command now, not the one that once went unanswered.
+    FUnansweredIDs.reset(messageId);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -269,6 +273,8 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
             return noAnswer();
         if (!MatchMsgIDs || IsAnswer(type, reply[2], messageId)) {
             FReplyLength = n;
+            // The dongle answers in order: the late answers of the commands before this one are behind us.
+            FUnansweredIDs.reset();
             break;
         }
     }
@@ -280,9 +286,9 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
 bool TKelvraHidTool::IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId) const
 {
     // A reply answers whatever its byte 2, so firmware that does not echo message IDs works; only the
-    // late reply of a command that timed out is told apart by its ID.
+    // late replies of the commands that timed out are told apart by their IDs.
     if (type == 0x0D)
-        return byte2 == messageId || FTimedOutID == 0 || byte2 != FTimedOutID;
+        return byte2 == messageId || !FUnansweredIDs.test(byte2);
     return type != 0x0F && byte2 == messageId;
 }
 
@@ -437,8 +443,9 @@ std::uint16_t TKelvraHidTool::StopStreaming()
     Prepare(0x0D, 0);
     const std::uint16_t result = Exchange();
     // A dongle that refused the stop streams on: its slots stay, so its frames are still joined and
-    // delivered and every caller can go on showing the stream.
-    if (result == 0 && FDevList) {
+    // delivered and every caller can go on showing the stream. One that answers it does not stream has
+    // stopped already (the answer to an earlier stop was lost): the stop is complete.
+    if ((result == 0 || result == kNotStreaming) && FDevList) {
         hid::HidDevice* current = CurrentDevice();
         for (int i = 0; i < 16 && FDevList->StreamingNumberOfDevices() > 0; ++i) {
             if (current && FDevList->GetStreamingDevice(i) == current) {
@@ -457,6 +464,10 @@ std::uint16_t TKelvraHidTool::StopStreaming()
             counters.Counter.erase(counters.Counter.begin() + idx);
             FDevList->JustStopped = true;
         }
+        // The stopped stream's last reports are still on their way to the list; a dongle that echoes
+        // message IDs lets the list tell where they end.
+        if (current && Receive[2] == FMessageID)
+            FDevList->AwaitStopAnswer(current, FMessageID);
         FDevList->ResetJoining();
     }
     return result;

@@ -6,6 +6,7 @@
 #include "devicelink/Kelvra.h"
 #include "devicelink/KelvraDevList.h"
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -158,7 +159,7 @@ protected:
     TKvrByteArray Send{};
     TKvrByteArray Receive{};
     std::uint8_t FMessageID = 1;
-    std::uint8_t FTimedOutID = 0; // message ID of the last command that got no answer; 0 is never sent
+    std::bitset<256> FUnansweredIDs; // message IDs of the commands that got no answer since one did
     int FReplyLength = 0; // bytes of the last answering report, report ID included
 
 private:

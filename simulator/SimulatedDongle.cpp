@@ -153,10 +153,21 @@ void SimulatedDongle::onOutputReport(const std::uint8_t* report, std::size_t len
         sendReport(reply(kError, static_cast<std::uint8_t>(cmd.messageId + 100), {0, 0x01}), due);
 
     const std::uint8_t echoed = faults.noEcho ? 0 : cmd.messageId;
-    if (error != 0)
-        sendReport(reply(kError, echoed, {static_cast<std::uint8_t>(error >> 8), static_cast<std::uint8_t>(error)}), due);
-    else
-        sendReport(reply(kReply, echoed, data), due);
+    std::vector<std::uint8_t> answer =
+        error != 0 ? reply(kError, echoed, {static_cast<std::uint8_t>(error >> 8), static_cast<std::uint8_t>(error)})
+                   : reply(kReply, echoed, data);
+    std::vector<std::vector<std::uint8_t>> held;
+    {
+        std::lock_guard lock(m_mutex);
+        if (number < faults.holdRepliesUntilCommand) {
+            m_heldReplies.push_back(std::move(answer));
+            return;
+        }
+        held.swap(m_heldReplies);
+    }
+    for (const auto& late : held)
+        sendReport(late, due);
+    sendReport(answer, due);
 }
 
 std::uint16_t SimulatedDongle::handle(const ReceivedCommand& cmd, std::vector<std::uint8_t>& data)
@@ -310,6 +321,12 @@ long long SimulatedDongle::streamedReports() const
     return m_streamedReports;
 }
 
+long long SimulatedDongle::streamedFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_streamedFrames;
+}
+
 std::vector<std::uint8_t> SimulatedDongle::patternFrame(int frameNumber, int length)
 {
     std::vector<std::uint8_t> payload(static_cast<std::size_t>(std::max(0, length)));
@@ -446,6 +463,7 @@ bool SimulatedDongle::sendFrame(bool* sent)
             reports.insert(reports.end(), static_cast<std::size_t>(m_streamFaults.floodReports), reports.front());
         m_stream.counter = static_cast<std::uint8_t>(m_stream.counter + 1);
         m_stream.framesSent = number;
+        ++m_streamedFrames;
         m_streamedReports += static_cast<long long>(reports.size());
         remove = m_streamFaults.removeAtFrame == number;
     }

@@ -51,6 +51,8 @@ struct DongleFaults {
     int streamedBeforeReply = 0;       // streamed reports sent ahead of every reply
     int strayBeforeReply = 0;          // error reports with another message ID ahead of every reply
     bool noEcho = false;               // replies carry 0 in byte 2, not the command's message ID
+    int holdRepliesUntilCommand = 0;   // replies to the commands before the Nth are held back, then sent in
+                                       // order just ahead of the Nth command's own reply
 };
 
 // Faults of the stream. Frame numbers count the frames sent since streaming started, from 1.
@@ -135,6 +137,8 @@ public:
     void setPacing(int reportsPerSecond);
     // Reports sent since the last plug: streamed ones only.
     long long streamedReports() const;
+    // Frames sent, over every stream since the dongle was made.
+    long long streamedFrames() const;
     // An event report (type $B, byte 2 $FF) with payload from byte 4.
     void sendEventReport(const std::vector<std::uint8_t>& payload);
     // A streaming error report: general error `number`.
@@ -163,6 +167,7 @@ private:
     int m_deviceId = 0;
     DongleFaults m_faults;
     std::vector<ReceivedCommand> m_commands;
+    std::vector<std::vector<std::uint8_t>> m_heldReplies;
     int m_count = 0;
     bool m_powered = false;
     bool m_eventMode = false;
@@ -180,6 +185,7 @@ private:
     int m_setupLength = 0; // 0: the set-up is as long as the frame
     std::vector<std::uint8_t> m_setupBuffer;
     long long m_streamedReports = 0;
+    long long m_streamedFrames = 0;
     int m_pacing = 0;
     std::chrono::steady_clock::time_point m_streamStart;
     long long m_reportsAtStart = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -172,6 +173,45 @@ TEST(Exchange, LateReplyNeverAnswersTheNextCommand)
     EXPECT_EQ(rig.tool->IOWrite(2, 2), 0);
 }
 
+TEST(Exchange, LateRepliesOfSeveralTimedOutCommandsNeverAnswerALaterOne)
+{
+    // The dongle stays silent for a while and then answers every command in order, the late ones first.
+    struct Case {
+        const char* name;
+        std::function<std::uint16_t(TKelvraHidTool&)> timesOut;
+    };
+    const Case cases[] = {
+        {"a register read and a power-on", [](TKelvraHidTool& tool) {
+             TKvrByteArray data{};
+             EXPECT_EQ(tool.I2CRead(std::uint8_t{0}, 10, data), 3);
+             return tool.PowerOnDUT();
+         }},
+        // A chunk that times out is followed by the stop-bit restore, which times out too.
+        {"a write of two chunks", [](TKelvraHidTool& tool) {
+             TKvrByteArray data{};
+             data.fill(0xAA);
+             return tool.CommsWrite(33, data);
+         }},
+    };
+    for (const Case& c : cases) {
+        DongleRig rig;
+        auto id = DongleRig::identity();
+        id.firmwareVersion = 0x00010203;
+        auto dongle = rig.plug(id);
+        dongle->onRegisterRead = [](int, int, int count) { return std::vector<std::uint8_t>(count, 0xAA); };
+        rig.tool->ReadThreadTimeout = 50;
+        sim::DongleFaults f;
+        f.holdRepliesUntilCommand = 1000;
+        dongle->setFaults(f);
+        EXPECT_EQ(c.timesOut(*rig.tool), 3) << c.name;
+        f.holdRepliesUntilCommand = dongle->commandCount() + 1;
+        dongle->setFaults(f);
+        std::uint32_t version = 0;
+        EXPECT_EQ(rig.tool->GetUBFWVersion(version), 0) << c.name;
+        EXPECT_EQ(version, 0x00010203u) << c.name;
+    }
+}
+
 TEST(Exchange, ADongleThatDoesNotEchoMessageIdsIsAnswered)
 {
     DongleRig rig;
@@ -181,7 +221,11 @@ TEST(Exchange, ADongleThatDoesNotEchoMessageIdsIsAnswered)
     sim::DongleFaults f;
     f.noEcho = true;
     f.streamedBeforeReply = 2;
+    // A command that timed out before does not keep the later replies, which all carry 0, from answering.
+    f.noReplyForCommand = 1;
     dongle->setFaults(f);
+    rig.tool->ReadThreadTimeout = 50;
+    EXPECT_EQ(rig.tool->IOWrite(1, 1), 3);
     std::uint32_t version = 0;
     EXPECT_EQ(rig.tool->GetUBFWVersion(version), 0);
     EXPECT_EQ(version, 0x00010203u);

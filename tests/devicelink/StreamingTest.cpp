@@ -59,6 +59,25 @@ std::vector<std::uint8_t> expectedPayload(int frameNumber, int length)
     return sim::SimulatedDongle::patternFrame(frameNumber, length);
 }
 
+// A long-stream report of tool 2 as the dongle sends it, report ID in front.
+std::vector<std::uint8_t> streamedReport(int counter, int packet)
+{
+    std::vector<std::uint8_t> r(sim::SimulatedDongle::kReportLength, 0);
+    r[1] = 0x2F;
+    r[2] = static_cast<std::uint8_t>(counter);
+    r[3] = static_cast<std::uint8_t>(packet);
+    return r;
+}
+
+// The counters of the frames handed over.
+std::vector<int> counters(const std::vector<Frame>& frames)
+{
+    std::vector<int> out;
+    for (const Frame& f : frames)
+        out.push_back(f.data[1]);
+    return out;
+}
+
 } // namespace
 
 TEST(Streaming, JoinsLongStreamFramesOfEveryLength)
@@ -171,8 +190,12 @@ TEST(Streaming, CounterRulesAfterAStop)
         ASSERT_EQ(rig.startLong(32), 0);
         ASSERT_EQ(rig.tool->StopStreaming(), 0);
         EXPECT_TRUE(rig.list->JustStopped);
+        const std::uint8_t stopId = rig.written.back()[1];
         ASSERT_EQ(rig.startLong(32), 0);
         hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+        // The stop's answer has come through the reading path: the reports after it are the new stream's.
+        std::uint8_t answer[64] = {0x2D, stopId};
+        rig.list->CallOnDataEvent(dev, 0, answer, 64);
         auto feed = [&](std::uint8_t counter) {
             std::uint8_t d[64] = {};
             d[0] = 0x2F;
@@ -255,6 +278,133 @@ TEST(Streaming, FailureHalfWayAndARefusedStop)
     EXPECT_EQ(rig.startLong(100), 0);
     EXPECT_EQ(rig.list->StreamingCounter().DevID.size(), 1u);
     EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 1);
+}
+
+TEST(Streaming, AStopAnsweredNotStreamingEndsTheStreamInTheList)
+{
+    // The stop's reply comes after the deadline (the dongle stopped all the same): the list keeps the stream.
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(100), 0);
+    rig.tool->ReadThreadTimeout = 50;
+    sim::DongleFaults f;
+    f.holdRepliesUntilCommand = rig.dongle->commandCount() + 2;
+    rig.dongle->setFaults(f);
+    EXPECT_EQ(rig.tool->StopStreaming(), 3);
+    EXPECT_FALSE(rig.dongle->stream().streaming);
+    EXPECT_TRUE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.startLong(100), 8);
+
+    // The next stop is answered "not streaming": the stop is complete, and the dongle can stream again.
+    EXPECT_EQ(rig.tool->StopStreaming(), 0x0D01);
+    EXPECT_FALSE(rig.list->IsStreaming());
+    EXPECT_EQ(rig.list->StreamingNumberOfDevices(), 0);
+    EXPECT_TRUE(rig.list->StreamingCounter().DevID.empty());
+    EXPECT_FALSE(rig.list->DoLongStream);
+    ASSERT_EQ(rig.startLong(100), 0);
+    rig.run(3, 3);
+    EXPECT_EQ(rig.frames.size(), 3u);
+    EXPECT_EQ(rig.missed, 0);
+}
+
+TEST(Streaming, ReportsOfAStoppedStreamStillOnTheirWayAreDropped)
+{
+    struct Case {
+        const char* name;
+        int loseNewFrame;        // the frame of the new stream (from 1) that loses a report, 0 for none
+        bool restAfterTheAnswer; // the rest of the half-handed-over frame comes after the stop's answer
+        std::vector<int> delivered;
+        int missed;
+        int staleFrames;
+    };
+    const Case cases[] = {
+        {"the new stream whole", 0, false, {0, 1, 0, 1, 2, 3, 4, 5}, 0, 3},
+        {"the new stream loses a report", 4, false, {0, 1, 0, 1, 2, 4, 5}, 1, 3},
+        // The dongle was sending that frame when it took the stop.
+        {"the rest of the frame after the stop's answer", 0, true, {0, 1, 0, 1, 2, 3, 4, 5}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRig rig;
+        ASSERT_EQ(rig.startLong(100), 0);
+        rig.run(2, 2);
+        // Frame 2 is half handed over when the stop goes out; its rest and two more frames are on their way.
+        for (int packet : {0, 1})
+            rig.dongle->sendReport(streamedReport(2, packet));
+        ASSERT_TRUE(rig.dispatcher.pumpUntil([&] { return rig.list->StreamingPacket().PacketPos == 3 + 64; }));
+        const auto sendRest = [&] {
+            for (int packet : {2, 3})
+                rig.dongle->sendReport(streamedReport(2, packet));
+        };
+        if (!c.restAfterTheAnswer) {
+            sendRest();
+            for (int counter : {3, 4})
+                for (int packet = 0; packet < 4; ++packet)
+                    rig.dongle->sendReport(streamedReport(counter, packet));
+        }
+        ASSERT_EQ(rig.tool->StopStreaming(), 0);
+        if (c.restAfterTheAnswer)
+            sendRest();
+        sim::StreamFaults faults;
+        faults.losePacketAtFrame = c.loseNewFrame;
+        rig.dongle->setStreamFaults(faults);
+        ASSERT_EQ(rig.startLong(100), 0);
+        rig.run(6, c.delivered.size());
+        EXPECT_EQ(counters(rig.frames), c.delivered);
+        EXPECT_EQ(rig.missed, c.missed);
+        EXPECT_EQ(rig.list->StaleFramesDropped(), c.staleFrames);
+    }
+}
+
+TEST(Streaming, WhenTheStopsAnswerIsLostOnTheReadingPathALaterOneOrTheReportCountEndsTheWait)
+{
+    struct Case {
+        const char* name;
+        bool restartAnswerPasses; // else the reading path dropped every answer
+        int lostCounter;          // a frame of the new stream that never comes, -1 for none
+        int missed;
+    };
+    const Case cases[] = {
+        {"the restart's answer passes", true, -1, 0},
+        {"the restart's answer passes, the new stream loses a frame", true, 3, 1},
+        {"the new stream loses its first frame", true, 0, 1},
+        {"a full reading path of the stopped stream", false, -1, 0},
+        {"a full reading path, the new stream loses a frame", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRig rig;
+        ASSERT_EQ(rig.startLong(100), 0);
+        ASSERT_EQ(rig.tool->StopStreaming(), 0);
+        ASSERT_EQ(rig.startLong(100), 0);
+        const std::uint8_t restartId = rig.written.back()[1];
+        hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+        const auto feed = [&](const std::vector<std::uint8_t>& report) {
+            rig.list->CallOnDataEvent(dev, 0, report.data() + 1, static_cast<std::uint16_t>(report.size() - 1));
+        };
+        // What reaches the list: the stopped stream's reports, from the middle of a frame on; then,
+        // without the stop's answer, the restart's answer or more of the old stream than a reading path holds.
+        for (int packet : {2, 3})
+            feed(streamedReport(9, packet));
+        const int oldReports = c.restartAnswerPasses ? 6 : TKelvraDevList::kMostReportsAheadOfAReply;
+        for (int n = 2; n < oldReports; ++n)
+            feed(streamedReport(10 + (n - 2) / 4, (n - 2) % 4));
+        if (c.restartAnswerPasses) {
+            std::vector<std::uint8_t> answer(sim::SimulatedDongle::kReportLength, 0);
+            answer[1] = 0x2D;
+            answer[2] = restartId;
+            feed(answer);
+        }
+        std::vector<int> expected;
+        for (int counter = 0; counter < 6; ++counter) {
+            if (counter == c.lostCounter)
+                continue;
+            expected.push_back(counter);
+            for (int packet = 0; packet < 4; ++packet)
+                feed(streamedReport(counter, packet));
+        }
+        EXPECT_EQ(counters(rig.frames), expected);
+        EXPECT_EQ(rig.missed, c.missed);
+    }
 }
 
 TEST(Streaming, ErrorAndEventReports)

@@ -447,7 +447,9 @@ TEST(FrameHandler, ProximityModeEnteredAndLeftRestartsOnceEach)
     EXPECT_TRUE(chip.takeCommands().empty());
     EXPECT_TRUE(main.Decoder.FProxMode);
     *prox = false;
-    ASSERT_TRUE(chip.streamFrames(3));
+    // Frames sent before the restart's stop are dropped with the stopped stream, so the new stream's come apart.
+    ASSERT_TRUE(chip.streamFrames(1));
+    ASSERT_TRUE(chip.streamFrames(2));
     EXPECT_EQ(chip.takeCommands(), restartCommands(main.FStreamSnapshot.Layout.StreamLength));
 }
 

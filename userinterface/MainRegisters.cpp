@@ -44,7 +44,7 @@ TZRC774MainForm::ChipCommandResult TZRC774MainForm::RunChipCommand(const std::fu
     const bool stopped = !FInChipCommand && !FGuiUpdate && FIsStreaming;
     if (stopped) {
         // A refused stop leaves the dongle streaming and its frames coming: nothing more is done.
-        const std::uint16_t code = ZRC664Device1->StopStreaming();
+        const std::uint16_t code = StopDongleStream();
         if (code != 0)
             return {code, ChipCommandStep::Stop};
     }

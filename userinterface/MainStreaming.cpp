@@ -154,9 +154,16 @@ void TZRC774MainForm::PauseButtonClick(QObject*)
     FIsPaused = false;
 }
 
+std::uint16_t TZRC774MainForm::StopDongleStream()
+{
+    constexpr std::uint16_t kNotStreaming = 0x0D01;
+    const std::uint16_t result = ZRC664Device1->StopStreaming();
+    return result == kNotStreaming ? 0 : result;
+}
+
 bool TZRC774MainForm::StopStreamingOrShowError()
 {
-    const std::uint16_t result = ZRC664Device1->StopStreaming();
+    const std::uint16_t result = StopDongleStream();
     if (result == 0)
         return true;
     // The dongle streams on and the device link still delivers its frames: the window stays streaming.

@@ -93,6 +93,9 @@ public:
     // Stops the stream. On a refusal the dongle streams on and its frames keep coming: the error line is
     // added, nothing else changes, and the caller keeps showing the streaming state (false).
     bool StopStreamingOrShowError();
+    // The dongle's stop; an answer that it does not stream (the answer to an earlier stop was lost) counts
+    // as a stop done, as the device list takes it.
+    std::uint16_t StopDongleStream();
     // The layout, totals and touch maximum the running stream was started with; taken at every successful
     // start, resume and restart. Frames are decoded with this, never with a layout recomputed since.
     FrameLayoutSnapshot FStreamSnapshot;

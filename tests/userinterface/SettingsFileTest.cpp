@@ -186,9 +186,11 @@ TEST(SettingsFile, RoundTripThroughEverySection)
     EXPECT_EQ(ReadAll(s.save(QStringLiteral("after-defaults.ini"))), ReadAll(defaults));
     // Every block the changes reached holds the defaults again (this dongle writes no compensation grid).
     const auto chipDefaults = ChipState(*s.chip);
-    for (const auto& [address, bytes] : chipChanged)
-        if (address != -1 && !bytes.empty())
+    for (const auto& [address, bytes] : chipChanged) {
+        if (address != -1 && !bytes.empty()) {
             EXPECT_NE(chipDefaults.at(address), bytes) << "block " << address;
+        }
+    }
 
     s.load(changed);
     const QStringList lines = s.takeLines();

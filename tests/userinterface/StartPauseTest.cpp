@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -336,6 +337,53 @@ TEST(StartPause, FramesKeepComingAfterAStopTheDongleRefusedAndTheNextStopWorks)
     EXPECT_EQ(chip.takeLines(), QStringList{"Device streaming paused"});
     expectShown(Shown::Paused);
     EXPECT_EQ(chip.rig.dongle->stepFrames(1), 0);
+}
+
+// A stop carried out whose answer is lost: the dongle has stopped, the window still shows the stream. The next
+// stop is answered "Device not streaming", which ends the stream in the window too, and a new one starts.
+TEST(StartPause, AStopWhoseAnswerWasLostIsDoneAtTheNextTry)
+{
+    struct Case {
+        const char* name;
+        Action action;
+        QStringList lines;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"pause", Action::Pause, {"Device streaming paused"}, Shown::Paused},
+        {"stop", Action::Start, {"Device streaming stopped", "Device powered off"}, Shown::Unpowered},
+        {"power off", Action::Power, {"Device streaming stopped", "Device powered off"}, Shown::Unpowered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChipRig chip;
+        TZRC774MainForm& main = *ZRC774MainForm;
+        main.StartButtonClick(main.StartButton);
+        ASSERT_TRUE(chip.streamFrames(2));
+        chip.takeLines();
+
+        main.KelvraHidTool1->ReadThreadTimeout = 200;
+        sim::DongleFaults late;
+        late.lateReplyForCommand = chip.rig.dongle->commandCount() + 1;
+        late.lateBy = std::chrono::seconds(20);
+        chip.rig.dongle->setFaults(late);
+        main.PauseButtonClick(main.PauseButton);
+        EXPECT_EQ(chip.takeLines(), QStringList{errorText(3)});
+        expectShown(Shown::Streaming);
+        ASSERT_FALSE(chip.rig.dongle->stream().streaming);
+
+        chip.rig.dongle->setFaults({});
+        run(main, c.action);
+        EXPECT_EQ(chip.takeLines(), c.lines);
+        expectShown(c.shown);
+
+        chip.takeCommands();
+        run(main, c.action == Action::Pause ? Action::Pause : Action::Start);
+        EXPECT_TRUE(chip.rig.dialogs.records.empty());
+        expectShown(Shown::Streaming);
+        ASSERT_TRUE(chip.streamFrames(3));
+        EXPECT_EQ(main.FDataMissedEvents, 0);
+    }
 }
 
 // The stop and power-off that ends a failed start or restart, met by a dongle that refuses its stop and

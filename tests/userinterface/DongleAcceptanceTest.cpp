@@ -272,7 +272,7 @@ TEST(DongleAcceptance, InformationTextAndSupplyChoice)
     }
 }
 
-// 1.8 V chosen on a dongle that offers it, then a 3.3 V-only dongle that refuses the supply command: the list
+// A dongle that offers 1.8 V has it chosen, then a 3.3 V-only dongle that refuses the supply command: the list
 // shows "3.3 V", disabled, and the next start asks the dongle for 3.3 V.
 TEST(DongleAcceptance, FixedSupplyDongleIsSetTo3V3WhateverItAnswers)
 {

@@ -45,10 +45,12 @@ bool WheelGuard::Guards(const QObject* Object)
 
 bool WheelGuard::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (!Guards(Watched))
+    // Every event of the application passes here: the cheap test first.
+    const QEvent::Type type = Event->type();
+    if ((type != QEvent::Polish && type != QEvent::Wheel) || !Guards(Watched))
         return false;
     auto* control = static_cast<QWidget*>(Watched);
-    switch (Event->type()) {
+    switch (type) {
     case QEvent::Polish:
         KeepWheelFocusOff(control);
         break;

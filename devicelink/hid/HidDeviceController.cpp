@@ -156,28 +156,29 @@ std::unique_ptr<HidDevice> HidDeviceController::checkOutByIndex(int index)
     const DeviceInfo& info = m_lastEnumeration[static_cast<std::size_t>(index)];
     std::unique_ptr<HidDevice> device(new HidDevice(*this, info));
     if (!OpenFilter || OpenFilter(info.vendorId, info.productId)) {
-        device->m_command = m_backend->open(info);
-        if (device->m_command)
-            device->m_reader = m_backend->open(info);
-        if (!device->m_reader) {
-            device->m_command.reset();
+        if (!openHandles(*device))
             device->m_accessDenied = m_backend->accessDenied(info);
-        }
         device->startReading();
     }
     return device;
+}
+
+bool HidDeviceController::openHandles(HidDevice& device)
+{
+    device.m_command = m_backend->open(device.m_info);
+    if (device.m_command)
+        device.m_reader = m_backend->open(device.m_info);
+    if (!device.m_reader)
+        device.m_command.reset();
+    return device.m_reader != nullptr;
 }
 
 bool HidDeviceController::retryOpen(HidDevice& device)
 {
     if (device.isOpen() || !device.m_accessDenied)
         return device.isOpen();
-    std::unique_ptr<HidHandle> command = m_backend->open(device.m_info);
-    std::unique_ptr<HidHandle> reader = command ? m_backend->open(device.m_info) : nullptr;
-    if (!reader)
+    if (!openHandles(device))
         return false; // still refused: it stays closed and is tried again at the next scan
-    device.m_command = std::move(command);
-    device.m_reader = std::move(reader);
     device.m_accessDenied = false;
     device.startReading();
     return true;

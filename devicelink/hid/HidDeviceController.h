@@ -104,6 +104,8 @@ public:
 private:
     friend class HidDevice;
     void deliver(HidDevice* device, const std::vector<std::uint8_t>& report);
+    // Opens the command and the reading handle, both or neither. True when both are open.
+    bool openHandles(HidDevice& device);
     // From a reading thread whose device failed.
     void deviceGone();
 

@@ -413,7 +413,7 @@ std::uint16_t SimulatedDongle::handleStream(const ReceivedCommand& cmd)
     }
 }
 
-bool SimulatedDongle::sendFrame(bool* sent)
+bool SimulatedDongle::sendFrame(bool* sent, bool* waitForRoom)
 {
     std::vector<std::vector<std::uint8_t>> reports;
     bool remove = false;
@@ -469,8 +469,11 @@ bool SimulatedDongle::sendFrame(bool* sent)
     }
     if (sent)
         *sent = true;
-    for (const auto& r : reports)
+    for (const auto& r : reports) {
+        if (waitForRoom && *waitForRoom && !m_bus->waitForRoom(id, std::chrono::seconds(1)))
+            *waitForRoom = false;
         m_bus->sendInput(id, r);
+    }
     if (remove) {
         unplug();
         return false;
@@ -481,9 +484,10 @@ bool SimulatedDongle::sendFrame(bool* sent)
 int SimulatedDongle::stepFrames(int frames)
 {
     int sent = 0;
+    bool waitForRoom = true;
     for (int i = 0; i < frames; ++i) {
         bool one = false;
-        if (!sendFrame(&one))
+        if (!sendFrame(&one, &waitForRoom))
             break;
         sent += one ? 1 : 0;
     }

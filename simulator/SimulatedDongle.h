@@ -130,7 +130,9 @@ public:
     StreamState stream() const;
     void setStreamFaults(const StreamFaults& faults);
     // Stepped mode: the chip's next `frames` frames now. Returns how many were sent (0 when not streaming);
-    // a chip in event mode may let a step pass without a frame.
+    // a chip in event mode may let a step pass without a frame. A real dongle spreads its reports out in time:
+    // each report here waits until the reading handle has room in its node (at most 1 s in one call; a
+    // reader that does not read then loses reports as it would).
     int stepFrames(int frames);
     // Paced mode: a thread sends frames, at most reportsPerSecond reports a second, counted from the start of
     // each stream (the number owed since then); 0 returns to stepped mode.
@@ -155,8 +157,9 @@ private:
     std::uint16_t handleStream(const ReceivedCommand& cmd);
     void startStreamLocked();
     // Builds one frame's reports (with the faults) and queues them; returns false when the dongle went away.
-    // sent, when given, tells whether the chip had a frame to send.
-    bool sendFrame(bool* sent = nullptr);
+    // sent, when given, tells whether the chip had a frame to send. waitForRoom, when given and true, makes
+    // each report wait for room in the reading handle's node; it turns false when a wait ran out.
+    bool sendFrame(bool* sent = nullptr, bool* waitForRoom = nullptr);
     void pacingLoop();
     void stopPacing();
     std::vector<std::uint8_t> reply(std::uint8_t type, std::uint8_t messageId, const std::vector<std::uint8_t>& data) const;

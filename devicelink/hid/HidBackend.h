@@ -10,6 +10,9 @@
 
 namespace hid {
 
+// Input reports a hidraw node keeps for each open handle; one that arrives while that many wait is dropped.
+inline constexpr std::size_t kNodeReports = 64;
+
 // One HID device as an enumeration sees it. The identity (path plus a generation count that grows each time
 // the path is plugged again) is stable for as long as the device stays plugged and never comes back.
 struct DeviceInfo {

@@ -66,36 +66,84 @@ void HidDevice::readLoop()
     blockAsynchronousSignals();
     std::vector<std::uint8_t> buf(std::max<std::size_t>(m_info.inputReportLength, 2));
     const int wait = std::max(1, m_controller.DevThreadSleepTime);
-    bool gone = false;
-    while (!m_stop.load() && !gone) {
-        std::vector<std::vector<std::uint8_t>> batch;
-        int n = m_reader->read(buf.data(), buf.size(), wait);
-        // The reports already waiting go along in the same hand-over: a busy GUI thread then costs one
-        // wake-up for many reports instead of one each, and a fast stream does not overrun the queue.
-        while (n > 0) {
-            // Short reads are padded to the report length, as the platform hands out whole reports.
-            std::vector<std::uint8_t>& report = batch.emplace_back(buf.begin(), buf.end());
-            std::fill(report.begin() + n, report.end(), 0);
-            if (batch.size() >= kMaxBatch)
-                break;
-            n = m_reader->read(buf.data(), buf.size(), 0);
+    while (!m_stop.load()) {
+        const int n = m_reader->read(buf.data(), buf.size(), wait);
+        if (n < 0) {
+            // The device is gone; the removal arrives as a device change.
+            if (!m_stop.load())
+                m_controller.deviceGone();
+            return;
         }
-        gone = n < 0; // the device is gone; the removal arrives as a device change
-        if (gone && !m_stop.load())
-            m_controller.deviceGone();
-        if (batch.empty())
+        if (n == 0)
             continue;
-        m_controller.m_dispatcher.runAndWait(
-            [this, alive = m_alive, batch = std::move(batch)] {
-                // A handler may end this device (a nested event loop handling its removal): stop there.
-                for (const auto& report : batch) {
-                    if (!alive->load())
-                        return;
-                    m_controller.deliver(this, report);
-                }
-            },
-            m_stop);
+        // Short reads are padded to the report length, as the platform hands out whole reports.
+        std::vector<std::uint8_t> report(buf.begin(), buf.end());
+        std::fill(report.begin() + n, report.end(), 0);
+        queueReport(std::move(report));
     }
+}
+
+void HidDevice::queueReport(std::vector<std::uint8_t> report)
+{
+    bool post = false;
+    {
+        std::lock_guard lock(m_queue->mutex);
+        // Full: the newest is dropped, as the node drops it, and the frame counter's gap tells the list.
+        if (m_queue->reports.size() >= kMaxQueuedReports) {
+            ++m_queue->dropped;
+            return;
+        }
+        m_queue->reports.push_back(std::move(report));
+        m_queue->peak = std::max(m_queue->peak, m_queue->reports.size());
+        // One queued call carries every report waiting when it runs.
+        post = !m_queue->handOverPosted;
+        m_queue->handOverPosted = true;
+    }
+    if (post)
+        m_controller.m_dispatcher.post([this, alive = m_alive, queue = m_queue] {
+            if (alive->load())
+                handOver();
+        });
+}
+
+void HidDevice::handOver()
+{
+    {
+        std::lock_guard lock(m_queue->mutex);
+        for (auto& report : m_queue->reports)
+            m_handing.push_back(std::move(report));
+        m_queue->reports.clear();
+        m_queue->handOverPosted = false;
+    }
+    const std::shared_ptr<std::atomic<bool>> alive = m_alive;
+    while (alive->load() && !m_handing.empty()) {
+        const std::vector<std::uint8_t> report = std::move(m_handing.front());
+        m_handing.pop_front();
+        // A handler may end this device: nothing of it is touched after that.
+        m_controller.deliver(this, report);
+    }
+}
+
+std::size_t HidDevice::reportsOnTheirWay() const
+{
+    std::size_t queued = 0;
+    {
+        std::lock_guard lock(m_queue->mutex);
+        queued = m_queue->reports.size();
+    }
+    return queued + m_handing.size() + 1 + kNodeReports;
+}
+
+std::size_t HidDevice::queuePeak() const
+{
+    std::lock_guard lock(m_queue->mutex);
+    return m_queue->peak;
+}
+
+long long HidDevice::queueDropped() const
+{
+    std::lock_guard lock(m_queue->mutex);
+    return m_queue->dropped;
 }
 
 HidDeviceController::HidDeviceController(std::unique_ptr<HidBackend> backend, Dispatcher& dispatcher)

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,8 +20,11 @@ namespace hid {
 class HidDeviceController;
 
 // A device taken out of the controller (the "device object"). Owned by whoever took it out; destroying it
-// stops and joins its reading thread. Its command calls are made on the GUI thread only. The reading thread
-// hands the reports that have arrived, in order, to the GUI thread and waits until they are handled.
+// stops and joins its reading thread, and nothing of it is handed over after that. Its command calls are made
+// on the GUI thread only. The reading thread never waits for the GUI thread: it reads every report into a
+// bounded queue of its own, and one queued call on the GUI thread takes all that are waiting, in order. A busy
+// GUI thread (a paint, a command's exchange, a dialog) so costs no report, where the node's own 64 would
+// overflow within 64 ms at 1000 reports a second.
 class HidDevice {
 public:
     ~HidDevice();
@@ -45,11 +50,35 @@ public:
     // Returns the bytes read (report ID in buf[0]), 0 on time-out, -1 on an error.
     int readReport(std::uint8_t* buf, std::size_t length, int timeoutMs);
 
+    // Reports the reading thread's queue holds: more than 2 s of reports at 8000 a second.
+    static constexpr std::size_t kMaxQueuedReports = 16384;
+    // GUI thread: the most input reports that can be on their way to the handler now, read or not: those
+    // queued, those of the hand-over under way not yet handled, the one the reading thread may hold and
+    // what the node keeps.
+    std::size_t reportsOnTheirWay() const;
+    // Any thread: the deepest the queue has been, and the reports dropped because it was full.
+    std::size_t queuePeak() const;
+    long long queueDropped() const;
+
 private:
     friend class HidDeviceController;
     HidDevice(HidDeviceController& controller, DeviceInfo info);
     void startReading();
     void readLoop();
+    // Reading thread: queues one report, and asks the GUI thread to take the queue if no call is on its way.
+    void queueReport(std::vector<std::uint8_t> report);
+    // GUI thread: hands every queued report over, in order.
+    void handOver();
+
+    // What the reading thread and the GUI thread share. Held by the queued calls too, so that a call that
+    // runs after the device is gone finds it.
+    struct ReadQueue {
+        mutable std::mutex mutex;
+        std::deque<std::vector<std::uint8_t>> reports;
+        bool handOverPosted = false;
+        std::size_t peak = 0;
+        long long dropped = 0;
+    };
 
     HidDeviceController& m_controller;
     DeviceInfo m_info;
@@ -57,9 +86,12 @@ private:
     std::unique_ptr<HidHandle> m_reader;
     bool m_accessDenied = false;
     std::atomic<bool> m_stop{false};
-    // False once the device is destroyed; a hand-over still running on the GUI thread checks it.
+    // False once the device is destroyed; a hand-over still queued or running on the GUI thread checks it.
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
-    static constexpr std::size_t kMaxBatch = 64;
+    std::shared_ptr<ReadQueue> m_queue = std::make_shared<ReadQueue>();
+    // GUI thread only: taken from the queue and not yet handled. A handler that lets the event loop run a
+    // later hand-over (a modal box) continues from here, so the order stays.
+    std::deque<std::vector<std::uint8_t>> m_handing;
     std::thread m_thread;
 };
 
@@ -80,8 +112,8 @@ public:
     // Raised on the GUI thread, at most once, when plugging and unplugging can no longer be watched. From then
     // on a reading thread that finds its device gone asks for the scan the watch would have asked for.
     std::function<void(const std::string& reason)> OnHotPlugLost;
-    // Raised on the GUI thread for every input report of a taken-out device: data is the report from byte 1,
-    // size the report length minus 1. The reading thread waits until the handler returns.
+    // Raised on the GUI thread for every input report of a taken-out device, in the order of arrival: data is
+    // the report from byte 1, size the report length minus 1.
     std::function<void(HidDevice* device, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)>
         OnDeviceData;
     // Which devices get handles and a reading thread when taken out (the others are taken out closed).

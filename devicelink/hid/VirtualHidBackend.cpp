@@ -6,10 +6,8 @@
 
 namespace hid {
 
-namespace {
-constexpr std::size_t kMaxQueuedReports = 4096;
-} // namespace
-
+// The input side of one open handle, as a hidraw node keeps it for one open file: the reports that have
+// arrived, at most kNodeReports, and those sent with a due time still to come.
 struct VirtualHidBus::Queue {
     struct Entry {
         std::vector<std::uint8_t> report;
@@ -17,8 +15,22 @@ struct VirtualHidBus::Queue {
     };
     std::mutex mutex;
     std::condition_variable arrived;
-    std::deque<Entry> entries;
+    std::deque<Entry> node;   // arrived, oldest first
+    std::deque<Entry> coming; // not yet due, in order of due time
     bool gone = false;
+    bool held = false;
+    bool flushed = false; // the command path flushes its handle before every command; a reader never does
+
+    // Lets the reports due by now arrive, in order. One that finds the node full is dropped and the older
+    // ones stay, as hidraw does: the reader finds a gap, never a report out of order.
+    void admit(Clock::time_point now)
+    {
+        while (!coming.empty() && coming.front().due <= now) {
+            if (node.size() < kNodeReports)
+                node.push_back(std::move(coming.front()));
+            coming.pop_front();
+        }
+    }
 };
 
 class VirtualHidBus::Handle : public HidHandle {
@@ -51,9 +63,12 @@ public:
             if (m_queue->gone)
                 return -1;
             const auto now = Clock::now();
-            if (!m_queue->entries.empty() && m_queue->entries.front().due <= now) {
-                auto entry = std::move(m_queue->entries.front());
-                m_queue->entries.pop_front();
+            m_queue->admit(now);
+            if (!m_queue->held && !m_queue->node.empty()) {
+                auto entry = std::move(m_queue->node.front());
+                m_queue->node.pop_front();
+                lock.unlock();
+                m_bus->roomMade();
                 const std::size_t n = std::min(length, entry.report.size());
                 std::memcpy(buf, entry.report.data(), n);
                 return static_cast<int>(n);
@@ -61,8 +76,8 @@ public:
             if (now >= deadline)
                 return 0;
             auto wakeAt = deadline;
-            if (!m_queue->entries.empty())
-                wakeAt = std::min(wakeAt, m_queue->entries.front().due);
+            if (!m_queue->coming.empty())
+                wakeAt = std::min(wakeAt, m_queue->coming.front().due);
             m_queue->arrived.wait_until(lock, wakeAt);
         }
     }
@@ -74,10 +89,14 @@ public:
             if (!m_device->plugged || m_device->flushFails)
                 return false;
         }
-        std::lock_guard lock(m_queue->mutex);
-        // Reports not yet due have not arrived at the host, so they stay.
-        const auto now = Clock::now();
-        std::erase_if(m_queue->entries, [now](const Queue::Entry& e) { return e.due <= now; });
+        {
+            std::lock_guard lock(m_queue->mutex);
+            // Reports not yet due have not arrived at the host, so they stay.
+            m_queue->admit(Clock::now());
+            m_queue->node.clear();
+            m_queue->flushed = true;
+        }
+        m_bus->roomMade();
         return true;
     }
 
@@ -86,6 +105,13 @@ private:
     std::shared_ptr<Device> m_device;
     std::shared_ptr<Queue> m_queue;
 };
+
+void VirtualHidBus::roomMade()
+{
+    std::lock_guard lock(m_roomMutex);
+    ++m_roomTick;
+    m_room.notify_all();
+}
 
 int VirtualHidBus::plug(DeviceInfo info, std::shared_ptr<VirtualDevicePeer> peer)
 {
@@ -141,8 +167,9 @@ std::shared_ptr<VirtualHidBus::Device> VirtualHidBus::find(int deviceId) const
 
 void VirtualHidBus::sendInput(int deviceId, const std::vector<std::uint8_t>& report, Clock::time_point due)
 {
+    const auto now = Clock::now();
     if (due == Clock::time_point{})
-        due = Clock::now();
+        due = now;
     std::lock_guard lock(m_mutex);
     for (const auto& d : m_devices) {
         if (d->id != deviceId)
@@ -153,13 +180,11 @@ void VirtualHidBus::sendInput(int deviceId, const std::vector<std::uint8_t>& rep
                 std::vector<std::uint8_t> copy(report);
                 copy.resize(std::max(copy.size(), d->info.inputReportLength), 0);
                 std::lock_guard qlock(q->mutex);
-                // Keep the queue ordered by due time; equal times keep their order of sending.
-                auto pos = std::upper_bound(q->entries.begin(), q->entries.end(), due,
+                // Ordered by due time; equal times keep their order of sending.
+                auto pos = std::upper_bound(q->coming.begin(), q->coming.end(), due,
                                             [](auto t, const Queue::Entry& e) { return t < e.due; });
-                q->entries.insert(pos, Queue::Entry{std::move(copy), due});
-                // Like a hidraw node, a handle nobody reads keeps only the newest reports.
-                if (q->entries.size() > kMaxQueuedReports)
-                    q->entries.pop_front();
+                q->coming.insert(pos, Queue::Entry{std::move(copy), due});
+                q->admit(now);
                 q->arrived.notify_all();
             }
         }
@@ -204,18 +229,74 @@ bool VirtualHidBus::openDenied(const DeviceInfo& info) const
     return false;
 }
 
+std::shared_ptr<VirtualHidBus::Queue> VirtualHidBus::readingQueue(const Device& device)
+{
+    // The newest handle that was never flushed (a reading thread opens after the command path, which
+    // flushes before every command), else the newest.
+    std::shared_ptr<Queue> newest;
+    for (auto it = device.queues.rbegin(); it != device.queues.rend(); ++it) {
+        auto q = it->lock();
+        if (!q)
+            continue;
+        if (!newest)
+            newest = q;
+        std::lock_guard qlock(q->mutex);
+        if (!q->flushed)
+            return q;
+    }
+    return newest;
+}
+
 std::size_t VirtualHidBus::pendingInput(int deviceId) const
 {
-    std::size_t most = 0;
-    if (auto d = find(deviceId)) {
+    auto d = find(deviceId);
+    if (!d)
+        return 0;
+    std::shared_ptr<Queue> q;
+    {
         std::lock_guard lock(m_mutex);
-        for (auto& weak : d->queues)
-            if (auto q = weak.lock()) {
-                std::lock_guard qlock(q->mutex);
-                most = std::max(most, q->entries.size());
-            }
+        q = readingQueue(*d);
     }
-    return most;
+    if (!q)
+        return 0;
+    std::lock_guard qlock(q->mutex);
+    q->admit(Clock::now());
+    return q->node.size();
+}
+
+bool VirtualHidBus::waitForRoom(int deviceId, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        std::uint64_t tick = 0;
+        {
+            std::lock_guard lock(m_roomMutex);
+            tick = m_roomTick;
+        }
+        if (pendingInput(deviceId) < kNodeReports)
+            return true;
+        std::unique_lock lock(m_roomMutex);
+        if (!m_room.wait_until(lock, deadline, [&] { return m_roomTick != tick; }))
+            return false;
+    }
+}
+
+void VirtualHidBus::holdReads(int deviceId, std::size_t handle, bool held)
+{
+    auto d = find(deviceId);
+    if (!d)
+        return;
+    std::shared_ptr<Queue> q;
+    {
+        std::lock_guard lock(m_mutex);
+        if (handle < d->queues.size())
+            q = d->queues[handle].lock();
+    }
+    if (!q)
+        return;
+    std::lock_guard qlock(q->mutex);
+    q->held = held;
+    q->arrived.notify_all();
 }
 
 std::vector<DeviceInfo> VirtualHidBus::devices() const

@@ -27,7 +27,9 @@ public:
     virtual void onOutputReport(const std::uint8_t* report, std::size_t length) = 0;
 };
 
-// Shared state of all virtual devices: which are plugged, and the input queue of every open handle.
+// Shared state of all virtual devices: which are plugged, and the input queue of every open handle. Each open
+// handle keeps at most kNodeReports reports that have arrived; one that arrives while the handle is full is
+// dropped and the older ones stay, as a hidraw node does. A double deeper than the real node would hide losses.
 // Thread-safe: the simulator may plug, unplug and send from any thread.
 class VirtualHidBus : public std::enable_shared_from_this<VirtualHidBus> {
 public:
@@ -48,8 +50,16 @@ public:
     // reported to the listener, as udev reports a change of the node's rights.
     void setOpenDenied(int deviceId, bool denied);
     bool openDenied(const DeviceInfo& info) const;
-    // Number of input reports waiting in the fullest handle queue of the device.
+    // Number of input reports waiting in the device's reading handle: the newest open handle that was never
+    // flushed (the command path flushes its own before every command), else the newest. 0 when none is open.
     std::size_t pendingInput(int deviceId) const;
+    // Waits until the reading handle has room for a report, or no handle is open. False when limit passed
+    // first. For a stepped simulator, whose reports a real dongle would have spread out in time.
+    bool waitForRoom(int deviceId, std::chrono::milliseconds limit);
+    // Holds back (or gives again) the reads of the device's open handle number `handle`, counted from 0 in
+    // the order of opening, as if its reading thread went unscheduled: its reads find nothing until they time
+    // out, and its node fills.
+    void holdReads(int deviceId, std::size_t handle, bool held);
 
     std::vector<DeviceInfo> devices() const;
     std::unique_ptr<HidHandle> open(const DeviceInfo& info);
@@ -73,13 +83,20 @@ private:
     };
     class Handle;
     std::shared_ptr<Device> find(int deviceId) const;
+    // The handle a reading thread reads; m_mutex held.
+    static std::shared_ptr<Queue> readingQueue(const Device& device);
     void notify();
+    // A handle's node lost a report to a read or a flush.
+    void roomMade();
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<Device>> m_devices;
     std::function<void()> m_listener;
     std::function<void(const std::string& reason)> m_watchLost;
     int m_nextId = 1;
+    std::mutex m_roomMutex;
+    std::condition_variable m_room;
+    std::uint64_t m_roomTick = 0;
 };
 
 // The backend over a bus: change notifications go to the GUI thread through the dispatcher.

@@ -1,5 +1,5 @@
 // The device controller's reading thread: reports that arrive together are handed over in order, a device
-// that a handler ends hears nothing more, and a signal does not end the thread.
+// that a handler or its owner ends hears nothing more, and a signal does not end the thread.
 #include "devicelink/hid/HidDeviceController.h"
 #include "devicelink/hid/VirtualHidBackend.h"
 #include "support/ManualDispatcher.h"
@@ -205,11 +205,13 @@ TEST(HidDeviceController, ReportsArrivingTogetherAreHandedOverInOrderUntilTheDev
     struct Case {
         const char* name;
         std::uint8_t endAt; // the handler destroys the device at this report (0: never)
+        bool endBeforeHandOver; // its owner destroys it once all five wait in its queue
         std::vector<std::uint8_t> delivered;
     };
     const Case cases[] = {
-        {"all in order", 0, {1, 2, 3, 4, 5}},
-        {"ended by the second report's handler", 2, {1, 2}},
+        {"all in order", 0, false, {1, 2, 3, 4, 5}},
+        {"ended by the second report's handler", 2, false, {1, 2}},
+        {"ended before the GUI thread takes them", 0, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,12 +229,20 @@ TEST(HidDeviceController, ReportsArrivingTogetherAreHandedOverInOrderUntilTheDev
         controller.OnDeviceData = [&](hid::HidDevice*, std::uint8_t, const std::uint8_t* data, std::uint16_t) {
             delivered.push_back(data[0]);
             if (data[0] == c.endAt)
-                device.reset(); // stops and joins the reading thread, which waits for this very hand-over
+                device.reset(); // stops and joins the reading thread from inside its own hand-over
         };
         // Visible to the reader at one moment, so they wait in its queue together.
         const auto due = hid::VirtualHidBus::Clock::now() + std::chrono::milliseconds(30);
         for (std::uint8_t n = 1; n <= 5; ++n)
             bus->sendInput(id, {0, n}, due);
+        if (c.endBeforeHandOver) {
+            // All five read and queued, the hand-over posted but not yet run.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (device->reportsOnTheirWay() < 5 + 1 + hid::kNodeReports && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
+            ASSERT_EQ(device->reportsOnTheirWay(), 5 + 1 + hid::kNodeReports);
+            device.reset();
+        }
         dispatcher.pumpUntil([&] { return delivered.size() >= c.delivered.size(); });
         dispatcher.pumpFor(std::chrono::milliseconds(60));
         EXPECT_EQ(delivered, c.delivered);

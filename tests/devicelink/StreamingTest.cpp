@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,7 @@ struct StreamRig : DongleRig {
     std::vector<Frame> frames;
     int missed = 0;
     std::vector<std::uint16_t> errors;
+    int answersSeen = 0; // reports other than streamed ones that reached the list
 
     explicit StreamRig(std::uint8_t toolId = 2)
     {
@@ -32,6 +36,10 @@ struct StreamRig : DongleRig {
         };
         tool->OnStreamingDataMissed = [this](std::uint8_t) { ++missed; };
         tool->OnStreamingError = [this](std::uint16_t code) { errors.push_back(code); };
+        list->OnDeviceData = [this](std::uint16_t size, std::uint8_t, const std::uint8_t* data) {
+            if (size >= 1 && (data[0] & 0x0F) != 0x0F)
+                ++answersSeen;
+        };
         std::uint32_t version = 0;
         tool->GetUBFWVersion(version); // records the tool ID the stream is counted under
     }
@@ -44,6 +52,12 @@ struct StreamRig : DongleRig {
         TKvrByteArray setup{};
         setup[0] = 0x5A;
         return tool->StartLongStreaming(setup);
+    }
+
+    // Hands over every answer the dongle has sent, so that the reading path holds nothing.
+    bool settle()
+    {
+        return dispatcher.pumpUntil([this] { return answersSeen >= dongle->commandCount(); });
     }
 
     // Steps the simulator by `count` frames and waits until the handler has seen `expectFrames`.
@@ -67,6 +81,26 @@ std::vector<std::uint8_t> streamedReport(int counter, int packet)
     r[2] = static_cast<std::uint8_t>(counter);
     r[3] = static_cast<std::uint8_t>(packet);
     return r;
+}
+
+// Waits, without running the GUI thread's tasks, until pred holds; false after 5 s.
+bool waitWithoutPumping(const std::function<bool()>& pred)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::vector<int> counterRun(int first, int count)
+{
+    std::vector<int> out;
+    for (int n = first; n < first + count; ++n)
+        out.push_back(n % 256);
+    return out;
 }
 
 // The counters of the frames handed over.
@@ -405,6 +439,25 @@ TEST(Streaming, WhenTheStopsAnswerIsLostOnTheReadingPathALaterOneOrTheReportCoun
         EXPECT_EQ(counters(rig.frames), expected);
         EXPECT_EQ(rig.missed, c.missed);
     }
+}
+
+TEST(Streaming, ABusyGuiThreadLosesNoReportAndTakesThemAllInOneCall)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(32), 0);
+    ASSERT_TRUE(rig.settle());
+    hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+    // A thousand one-report frames while the GUI thread does something else: sixteen times what the node
+    // keeps.
+    ASSERT_EQ(rig.dongle->stepFrames(1000), 1000);
+    ASSERT_TRUE(waitWithoutPumping([&] { return dev->reportsOnTheirWay() == 1000 + 1 + hid::kNodeReports; }))
+        << "the reading thread stopped reading: " << dev->reportsOnTheirWay();
+    EXPECT_TRUE(rig.frames.empty());
+    EXPECT_EQ(rig.dispatcher.pump(), 1) << "one queued call carries every report waiting";
+    EXPECT_EQ(counters(rig.frames), counterRun(0, 1000));
+    EXPECT_EQ(rig.missed, 0);
+    EXPECT_EQ(dev->queuePeak(), 1000u);
+    EXPECT_EQ(dev->queueDropped(), 0);
 }
 
 TEST(Streaming, ErrorAndEventReports)

@@ -22,20 +22,17 @@ TEST(QtDispatcher, RunsPostedTasksOnTheGuiThreadInOrder)
     QtDispatcher dispatcher;
     std::vector<int> order;
     std::vector<bool> onGui;
-    std::atomic<bool> never{false};
-    std::atomic<bool> waited{false};
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             dispatcher.post([&, i] {
                 order.push_back(i);
                 onGui.push_back(QThread::currentThread() == qApp->thread());
             });
-        waited = dispatcher.runAndWait([&] { order.push_back(3); }, never);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waited.load(); }, 5000));
     worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 4; }, 5000));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(onGui, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(onGui, (std::vector<bool>{true, true, true, true}));
 }
 
 TEST(QtDispatcher, TasksStillQueuedWhenItGoesAreDropped)

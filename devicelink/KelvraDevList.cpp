@@ -223,6 +223,9 @@ void TKelvraDevList::AwaitStopAnswer(hid::HidDevice* device, std::uint8_t messag
     FStopWait.device = device;
     FStopWait.stopId = messageId;
     FStopWait.answerIds.set(messageId);
+    // Every stopped-stream report came before the answer, which the dongle has sent by now: none can be
+    // further back than what the reading path holds.
+    FStopWait.limit = device ? device->reportsOnTheirWay() : 0;
     // A frame being joined goes with the stopped stream; the rest of it may still be on its way.
     if (FStreamingPacket.InProgress) {
         ++FStaleFramesDropped;
@@ -251,9 +254,9 @@ bool TKelvraDevList::DropStale(const hid::HidDevice* dev, int counter)
 {
     if (dev != FStopWait.device)
         return false;
-    // More reports than a reading path holds ahead of an answer: the stop's answer, and every later one, was
-    // lost on the way (the queue overflowed), and this report is the new stream's.
-    if (++FStopWait.dropped > kMostReportsAheadOfAReply) {
+    // More reports than the reading path held at the stop: the stop's answer, and every later one, was lost on
+    // the way (a full node drops what arrives), and this report is the new stream's.
+    if (++FStopWait.dropped > FStopWait.limit) {
         EndStopWait(false);
         return false;
     }

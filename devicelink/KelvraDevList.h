@@ -124,9 +124,9 @@ public:
     void CommandSent(hid::HidDevice* device, std::uint8_t messageId);
     // Frames of stopped streams dropped, whole or in part.
     long long StaleFramesDropped() const { return FStaleFramesDropped; }
-    // No reading path holds more reports ahead of an answer: a handle of the virtual bus keeps 4096, a hidraw
-    // node 64, and a reading thread hands over at most 64 at a time.
-    static constexpr int kMostReportsAheadOfAReply = 4096 + 64;
+    // While a stop's answer is awaited: the most streamed reports dropped before the wait ends without it,
+    // all that the reading path held at the stop. 0 when no answer is awaited.
+    std::size_t StopWaitReports() const { return FStopWait.limit; }
 
     // Runs the data handler directly, as the controller does for every input report.
     void CallOnDataEvent(hid::HidDevice* HidDev, std::uint8_t ReportID, const std::uint8_t* Data, std::uint16_t Size);
@@ -166,7 +166,8 @@ private:
         hid::HidDevice* device = nullptr; // none: no wait
         std::uint8_t stopId = 0;
         std::bitset<256> answerIds; // the stop's message ID and those of the commands sent after it
-        int dropped = 0;
+        std::size_t limit = 0;      // reports on their way at the stop
+        std::size_t dropped = 0;
         int lastCounter = -1; // frame counter of the last report dropped
     };
     StopWait FStopWait;

@@ -409,6 +409,8 @@ TEST(Streaming, WhenTheStopsAnswerIsLostOnTheReadingPathALaterOneOrTheReportCoun
         StreamRig rig;
         ASSERT_EQ(rig.startLong(100), 0);
         ASSERT_EQ(rig.tool->StopStreaming(), 0);
+        const auto heldAtTheStop = static_cast<int>(rig.list->StopWaitReports());
+        ASSERT_GT(heldAtTheStop, 0);
         ASSERT_EQ(rig.startLong(100), 0);
         const std::uint8_t restartId = rig.written.back()[1];
         hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
@@ -416,10 +418,11 @@ TEST(Streaming, WhenTheStopsAnswerIsLostOnTheReadingPathALaterOneOrTheReportCoun
             rig.list->CallOnDataEvent(dev, 0, report.data() + 1, static_cast<std::uint16_t>(report.size() - 1));
         };
         // What reaches the list: the stopped stream's reports, from the middle of a frame on; then,
-        // without the stop's answer, the restart's answer or more of the old stream than a reading path holds.
+        // without the stop's answer, the restart's answer or as much of the old stream as the reading path
+        // held at the stop.
         for (int packet : {2, 3})
             feed(streamedReport(9, packet));
-        const int oldReports = c.restartAnswerPasses ? 6 : TKelvraDevList::kMostReportsAheadOfAReply;
+        const int oldReports = c.restartAnswerPasses ? 6 : heldAtTheStop;
         for (int n = 2; n < oldReports; ++n)
             feed(streamedReport(10 + (n - 2) / 4, (n - 2) % 4));
         if (c.restartAnswerPasses) {
@@ -458,6 +461,33 @@ TEST(Streaming, ABusyGuiThreadLosesNoReportAndTakesThemAllInOneCall)
     EXPECT_EQ(rig.missed, 0);
     EXPECT_EQ(dev->queuePeak(), 1000u);
     EXPECT_EQ(dev->queueDropped(), 0);
+}
+
+TEST(Streaming, AStopWhoseAnswersAllGetLostDropsNoMoreThanWasOnItsWay)
+{
+    StreamRig rig;
+    ASSERT_EQ(rig.startLong(32), 0);
+    ASSERT_TRUE(rig.settle());
+    const int id = rig.dongle->deviceId();
+    hid::HidDevice* dev = rig.list->HidDevices().Objects[0];
+    // The stopped stream's 128 reports: 64 in the reading thread's queue, 64 in a node whose reader then went
+    // unscheduled (the command handle opens first, the reading handle second).
+    ASSERT_EQ(rig.dongle->stepFrames(64), 64);
+    ASSERT_TRUE(waitWithoutPumping([&] { return dev->reportsOnTheirWay() == 64 + 1 + hid::kNodeReports; }));
+    rig.bus->holdReads(id, 1, true);
+    ASSERT_EQ(rig.dongle->stepFrames(64), 64);
+    ASSERT_EQ(rig.bus->pendingInput(id), hid::kNodeReports);
+    // The full node drops the answers to the stop and to the restart.
+    ASSERT_EQ(rig.tool->StopStreaming(), 0);
+    EXPECT_EQ(rig.list->StopWaitReports(), 64 + 1 + hid::kNodeReports);
+    ASSERT_EQ(rig.startLong(32), 0);
+    rig.bus->holdReads(id, 1, false);
+    ASSERT_EQ(rig.dongle->stepFrames(250), 250);
+    rig.dispatcher.pumpUntil([&] { return rig.frames.size() >= 249; }, std::chrono::seconds(5));
+    rig.dispatcher.pumpFor(std::chrono::milliseconds(50));
+    // The 128 old reports and one of the new stream's are dropped; nothing of the old stream is shown.
+    EXPECT_EQ(counters(rig.frames), counterRun(1, 249));
+    EXPECT_EQ(rig.missed, 1) << "the new stream's lost first frame is reported";
 }
 
 TEST(Streaming, ErrorAndEventReports)

@@ -249,12 +249,15 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     const std::size_t inLength = std::min(device->inputReportLength(), reply.size());
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, ReadThreadTimeout));
     int counted = 0;
-    const auto noAnswer = [this, messageId] {
-        FUnansweredIDs.set(messageId);
+    // Another dongle's answers say nothing of this one's late replies.
+    const std::string identity = device->identity();
+    std::bitset<256>& unanswered = FUnansweredIDs[identity];
+    const auto noAnswer = [&unanswered, messageId] {
+        unanswered.set(messageId);
         return kTimeout;
     };
     // An ID that comes round again names this command now, not the one that once went unanswered.
-    FUnansweredIDs.reset(messageId);
+    unanswered.reset(messageId);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -271,10 +274,10 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
             ++counted;
         if (counted > kMaxCountedReports)
             return noAnswer();
-        if (!MatchMsgIDs || IsAnswer(type, reply[2], messageId)) {
+        if (!MatchMsgIDs || IsAnswer(type, reply[2], messageId, unanswered)) {
             FReplyLength = n;
-            // The dongle answers in order: the late answers of the commands before this one are behind us.
-            FUnansweredIDs.reset();
+            // The dongle answers in order: the late answers of its commands before this one are behind us.
+            FUnansweredIDs.erase(identity);
             break;
         }
     }
@@ -283,12 +286,12 @@ std::uint16_t TKelvraHidTool::DoSendReceive(TKvrByteArray& report, TKvrByteArray
     return 0;
 }
 
-bool TKelvraHidTool::IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId) const
+bool TKelvraHidTool::IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId, const std::bitset<256>& unanswered)
 {
     // A reply answers whatever its byte 2, so firmware that does not echo message IDs works; only the
     // late replies of the commands that timed out are told apart by their IDs.
     if (type == 0x0D)
-        return byte2 == messageId || !FUnansweredIDs.test(byte2);
+        return byte2 == messageId || !unanswered.test(byte2);
     return type != 0x0F && byte2 == messageId;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 enum class TICType : std::uint8_t { it389, it380, it382, it367, it844 };
@@ -159,13 +160,14 @@ protected:
     TKvrByteArray Send{};
     TKvrByteArray Receive{};
     std::uint8_t FMessageID = 1;
-    std::bitset<256> FUnansweredIDs; // message IDs of the commands that got no answer since one did
+    // Per dongle (by identity): message IDs of the commands that got no answer since one to it did.
+    std::map<std::string, std::bitset<256>> FUnansweredIDs;
     int FReplyLength = 0; // bytes of the last answering report, report ID included
 
 private:
     std::uint16_t DoSendReceive(TKvrByteArray& report, TKvrByteArray& reply);
     // Whether an input report of this type and byte 2 answers the command sent under messageId.
-    bool IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId) const;
+    static bool IsAnswer(int type, std::uint8_t byte2, std::uint8_t messageId, const std::bitset<256>& unanswered);
     hid::HidDevice* EntryDevice(int index) const;
 
 public:

@@ -212,6 +212,34 @@ TEST(Exchange, LateRepliesOfSeveralTimedOutCommandsNeverAnswerALaterOne)
     }
 }
 
+TEST(Exchange, AnotherDonglesAnswerLeavesALateReplyUnanswering)
+{
+    DongleRig rig;
+    auto idA = DongleRig::identity(0x0401, "SIM000A");
+    idA.firmwareVersion = 0x00010203;
+    auto a = rig.plug(idA);
+    auto b = rig.plug(DongleRig::identity(0x0401, "SIM000B"));
+    a->onRegisterRead = [](int, int, int count) { return std::vector<std::uint8_t>(count, 0xAA); };
+    rig.tool->ReadThreadTimeout = 50;
+    ASSERT_TRUE(rig.tool->SetCurrentSerial("SIM000A"));
+    sim::DongleFaults f;
+    f.holdRepliesUntilCommand = 1000;
+    a->setFaults(f);
+    TKvrByteArray data{};
+    EXPECT_EQ(rig.tool->I2CRead(std::uint8_t{0}, 10, data), 3);
+
+    ASSERT_TRUE(rig.tool->SetCurrentSerial("SIM000B"));
+    std::uint32_t version = 0;
+    ASSERT_EQ(rig.tool->GetUBFWVersion(version), 0);
+
+    // A's late reply to the register read comes just ahead of the version's.
+    ASSERT_TRUE(rig.tool->SetCurrentSerial("SIM000A"));
+    f.holdRepliesUntilCommand = a->commandCount() + 1;
+    a->setFaults(f);
+    EXPECT_EQ(rig.tool->GetUBFWVersion(version), 0);
+    EXPECT_EQ(version, 0x00010203u) << "not the register read's bytes";
+}
+
 TEST(Exchange, ADongleThatDoesNotEchoMessageIdsIsAnswered)
 {
     DongleRig rig;

@@ -536,10 +536,15 @@ void SimulatedDongle::pacingLoop()
             owed = elapsed * m_pacing / 1000000 - (m_streamedReports + m_idleReports - m_reportsAtStart);
             perFrame = std::max(1, (m_stream.frameLength + 31) / 32);
         }
-        while (owed >= perFrame) {
+        // A late wake-up catches up, but by at most half a node a millisecond: a real dongle never sends
+        // faster than its endpoint allows, and a burst that fills the node before a reading thread can wake
+        // would lose reports that no dongle could make it lose.
+        long long budget = std::max<long long>(perFrame, static_cast<long long>(hid::kNodeReports / 2));
+        while (owed >= perFrame && budget >= perFrame) {
             if (!sendFrame())
                 break;
             owed -= perFrame;
+            budget -= perFrame;
         }
     }
 }

@@ -3,13 +3,15 @@
 // Counts and LTAs are streamed for a number of seconds; prints frames received and missed, the GUI thread's
 // CPU time per second and the grid paint time per processing-timer tick.
 //
-// Usage: StreamSoak [seconds] [--rate REPORTS] [--restarts N] [--screenshots PREFIX] [--show=scope,bar,xy,mouse,log]
-//                   [--log]
+// Usage: StreamSoak [seconds] [--rate REPORTS] [--restarts N] [--stall MS] [--screenshots PREFIX]
+//                   [--show=scope,bar,xy,mouse,log] [--log]
 //   seconds       how long to stream (default 60)
 //   --rate        reports a second, 1 to 8000 (default 1000: full-speed USB; 8000: high-speed USB)
 //   --restarts    N switches of the chip's event mode, ticked and unticked in turn and spread evenly over the
 //                 run; each stops streaming, wakes the chip, writes its control bits and restarts streaming.
 //                 The frames a stop leaves on their way belong to the stopped stream and are not missed.
+//   --stall       the GUI thread sleeps MS ms once a second, as in a slow paint or a dialog opening; the
+//                 reading thread's queue then holds what arrives, and its peak depth is printed
 //   --screenshots save two pictures of the main window, a moment apart, as PREFIX1.png and PREFIX2.png,
 //                 and of its grid alone as PREFIX1-grid.png and PREFIX2-grid.png; of each window shown
 //                 by --show as PREFIX1-NAME.png and PREFIX2-NAME.png, a second apart
@@ -44,6 +46,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +55,7 @@
 #include <ctime>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,6 +84,13 @@ double threadCpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+long maxRssKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 double processCpuSeconds()
@@ -143,6 +155,7 @@ int main(int argc, char* argv[])
     QStringList show;
     bool log = false;
     int restarts = 0;
+    int stallMs = 0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--screenshots") && i + 1 < argc) {
@@ -161,6 +174,13 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "--restarts takes a number of restarts, 0 or more\n");
                 return 2;
             }
+        } else if (arg == QStringLiteral("--stall") && i + 1 < argc) {
+            bool ok = false;
+            stallMs = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+            if (!ok || stallMs < 0 || stallMs >= 1000) {
+                std::fprintf(stderr, "--stall takes 0 to 999 ms\n");
+                return 2;
+            }
         } else if (arg == QStringLiteral("--log")) {
             log = true;
         } else if (arg.startsWith(QStringLiteral("--show="))) {
@@ -175,8 +195,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             seconds = arg.toInt(&ok);
             if (!ok || seconds <= 0) {
-                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--restarts N] [--screenshots PREFIX] "
-                             "[--show=scope,bar,xy,mouse,log] [--log]\n",
+                std::fprintf(stderr, "usage: %s [seconds] [--rate REPORTS] [--restarts N] [--stall MS] "
+                             "[--screenshots PREFIX] [--show=scope,bar,xy,mouse,log] [--log]\n",
                              argv[0]);
                 return 2;
             }
@@ -329,6 +349,13 @@ int main(int argc, char* argv[])
                         ++switchesRefused;
                 });
             }
+            // The GUI thread busy elsewhere once a second; its sleep is no CPU time of its own.
+            QTimer stall;
+            if (stallMs > 0) {
+                QObject::connect(&stall, &QTimer::timeout, &form,
+                                 [stallMs] { std::this_thread::sleep_for(std::chrono::milliseconds(stallMs)); });
+                stall.start(1000);
+            }
             const double cpuBefore = threadCpuSeconds();
             const double processBefore = processCpuSeconds();
             QElapsedTimer wall;
@@ -345,6 +372,7 @@ int main(int argc, char* argv[])
                 // The dongle stops sending and the frames on their way are handed over while the window still
                 // streams: closing it stops streaming, and a frame still on its way then is never handed over.
                 dongle->setPacing(0);
+                stall.stop();
                 sent = dongle->streamedFrames() - sentBefore;
                 runUntil([&] { return form.FFramesReceived - framesBefore + stale() >= sent; }, 2000);
                 if (log && form.DoLog()) {
@@ -370,6 +398,11 @@ int main(int argc, char* argv[])
             }
             std::printf("frames missed         %lld (never handed over %lld, missed-data reports %lld, dropped %lld)\n",
                         lost + form.FDataMissedEvents, lost, form.FDataMissedEvents, form.FFramesDropped);
+            if (const hid::HidDevice* device = list.HidDevices().Count > 0 ? list.HidDevices().Objects[0] : nullptr)
+                std::printf("reading queue         peak %zu reports (of %zu), %lld dropped when full%s\n",
+                            device->queuePeak(), hid::HidDevice::kMaxQueuedReports, device->queueDropped(),
+                            stallMs > 0 ? qPrintable(QStringLiteral(", GUI thread stalled %1 ms a second").arg(stallMs))
+                                        : "");
             std::printf("GUI thread CPU        %.1f ms a second (%.1f %% of one core)\n", cpu / elapsed * 1000.0,
                         cpu / elapsed * 100.0);
             std::printf("process CPU           %.1f %% of one core (simulator threads included)\n",
@@ -378,6 +411,7 @@ int main(int argc, char* argv[])
                         handled ? handlerTotal / static_cast<double>(handled) : 0.0, handlerMax, handled);
             std::printf("grid paint per tick   %.1f us mean, %.1f us max over %lld ticks\n",
                         ticks ? tickTotal / static_cast<double>(ticks) : 0.0, tickMax, ticks);
+            std::printf("max RSS               %.1f MiB\n", static_cast<double>(maxRssKiB()) / 1024.0);
             if (lost + form.FDataMissedEvents > 0 || cpu / elapsed >= 0.30 || switchesRefused > 0)
                 status = 3;
             if (log) {

@@ -14,7 +14,8 @@ void TZRC774MainForm::ControlBitsButtonClick(QObject*)
 
 TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
 {
-    // The XY window's snap filter follows the box even when nothing is sent.
+    // Even when nothing is sent: the XY window's filter box is offered only with Snap/Click on, and unticked
+    // when it goes off. That never switches the filter on, and under mouse control the filter stays on.
     XYSnapSupEnable(ClickENCheckBox->isChecked());
     if (FLoadingSettings || !CanSendCommand())
         return ControlSend::Skipped;

@@ -14,7 +14,8 @@ void TZRC774MainForm::ControlBitsButtonClick(QObject*)
 
 TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
 {
-    // The XY window's snap filter follows the box even when nothing is sent.
+    // Even when nothing is sent: the XY window's filter box is offered only with Snap/Click on, and unticked
+    // when it goes off. That never switches the filter on, and under mouse control the filter stays on.
     XYSnapSupEnable(ClickENCheckBox->isChecked());
     if (FLoadingSettings || !CanSendCommand())
         return ControlSend::Skipped;
@@ -32,14 +33,14 @@ TZRC774MainForm::ControlSend TZRC774MainForm::SendControlBits()
     choice.PMProxEvent = PMProxEventCheckBox->isChecked();
     ApplyControlChoice(Registers, choice);
     Registers.FClickPress = choice.ClickEnable;
-    // Disabling sleep may meet the chip asleep: a write it did not take is tried again, back to back. A
-    // refused stop or wake-up, a failed restart or a chip that is off now ends the tries, with that step's line.
+    // Disabling sleep may meet the chip asleep, and a sleeping chip may miss the wake-up: every attempt is a
+    // whole write, stop and wake-up included, back to back. Only a chip that is off (the power, or a failed
+    // restart that powered it off) ends the tries early, with that step's line.
     const int attempts = FDisSleep ? 11 : 1;
     std::uint16_t result = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const ChipCommandResult run = WriteDeviceDataStep(BuildBlock(Registers, MirroredBlock::Control));
-        result = run.Code;
-        if (result == 0 || run.FailedAt != ChipCommandStep::Command || !FPowerOn)
+        result = WriteDeviceData(BuildBlock(Registers, MirroredBlock::Control));
+        if (result == 0 || !FPowerOn)
             break;
     }
     ReportWriteResult(result);

@@ -78,34 +78,22 @@ TZRC774MainForm::ChipCommandResult TZRC774MainForm::RunChipCommand(const std::fu
     return result;
 }
 
-TZRC774MainForm::ChipCommandResult TZRC774MainForm::WriteDeviceDataStep(std::uint8_t BlockLength,
-                                                                         const TKvrByteArray& Block)
+std::uint16_t TZRC774MainForm::WriteDeviceData(std::uint8_t BlockLength, const TKvrByteArray& Block)
 {
     // The dongle's write puts the bytes clocked back into the buffer it is given.
     const auto copy = std::make_unique<TKvrByteArray>(Block);
     const auto write = [this, BlockLength, &copy] { return KelvraHidTool1->CommsWrite(BlockLength, *copy); };
-    if (FEventMode)
-        return RunChipCommand(write);
-    const std::uint16_t code = write();
-    return {code, code == 0 ? ChipCommandStep::None : ChipCommandStep::Command};
-}
-
-TZRC774MainForm::ChipCommandResult TZRC774MainForm::WriteDeviceDataStep(const RegisterBlock& Block)
-{
-    const std::vector<std::uint8_t>& bytes = Block.bytes();
-    const auto buffer = std::make_unique<TKvrByteArray>();
-    std::copy(bytes.begin(), bytes.end(), buffer->begin());
-    return WriteDeviceDataStep(static_cast<std::uint8_t>(bytes.size()), *buffer);
-}
-
-std::uint16_t TZRC774MainForm::WriteDeviceData(std::uint8_t BlockLength, const TKvrByteArray& Block)
-{
-    return WriteDeviceDataStep(BlockLength, Block).Code;
+    if (!FEventMode)
+        return write();
+    return RunChipCommand(write).Code;
 }
 
 std::uint16_t TZRC774MainForm::WriteDeviceData(const RegisterBlock& Block)
 {
-    return WriteDeviceDataStep(Block).Code;
+    const std::vector<std::uint8_t>& bytes = Block.bytes();
+    const auto buffer = std::make_unique<TKvrByteArray>();
+    std::copy(bytes.begin(), bytes.end(), buffer->begin());
+    return WriteDeviceData(static_cast<std::uint8_t>(bytes.size()), *buffer);
 }
 
 bool TZRC774MainForm::WriteRegisterChecked(std::uint8_t Address, std::uint8_t Data)

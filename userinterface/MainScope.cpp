@@ -97,7 +97,8 @@ void TZRC774MainForm::DeltaCheckClick(QObject*)
         return;
     }
     if (ticked) {
-        // Bar graph and scope show deltas, which may go below zero; the scope hides its LTA traces.
+        // Bar graph and scope show deltas, which may go below zero. The scope hides its LTA boxes and feeds
+        // those traces no more; the points they already hold stay.
         BarForm->Series2->setBrush(BarForm->Series1->brush());
         BarForm->SetLeftAxis(-100, 1000, 50);
         ScopeForm->CurValCategory->setCaption(QStringLiteral("Deltas"));
@@ -122,7 +123,7 @@ void TZRC774MainForm::DeltaCheckClick(QObject*)
         ScopeForm->CurValCategory->setCaption(QStringLiteral("Count"));
         ScopeForm->LTACategory->show();
         ScopeForm->SetLeftAxis(0, 2000);
-        // The scope starts afresh: its traces held deltas.
+        // Only a zoom is undone and the time axis put back: the traces keep their points.
         ScopeForm->ResetScopeButtonClick(this);
         FDeltaOnly = false;
     }

@@ -420,9 +420,12 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
         FSettingsError = true;
         return;
     }
+    // Unticking "Sleep Enable" while the controls are filled asks the next frame for a control write; a load
+    // that ends before it writes must leave the chip as it was, so nothing stays asked.
     const auto loadError = [this] {
         MessageBox->KvrAddItem(kLoadError, TKvrItemType::aError);
         FSettingsError = true;
+        FDisSleep = false;
     };
     if (ChannelSetupForm == nullptr || StreamSetupForm == nullptr) {
         loadError();
@@ -527,6 +530,7 @@ void TZRC774MainForm::LoadSettingsButtonClick(QObject*)
     if (FIsStreaming) {
         if (!StopStreamingOrShowError()) {
             FSettingsError = true;
+            FDisSleep = false;
             return;
         }
         FIsStreaming = false;

@@ -458,9 +458,6 @@ private:
     std::optional<long long> TakeField(const FieldRead& Read);
     enum class ControlSend { Skipped, Sent, Failed };
     ControlSend SendControlBits();
-    // WriteDeviceData with the step that failed (Command: the write itself).
-    ChipCommandResult WriteDeviceDataStep(std::uint8_t BlockLength, const TKvrByteArray& Block);
-    ChipCommandResult WriteDeviceDataStep(const RegisterBlock& Block);
     bool FInChipCommand = false; // RunChipCommand runs: the stream is stopped until it restarts it
     bool FInFilterWrite = false; // the filter writer corrects a damping edit: its change sends nothing
     DialogService::Button ShowMessage(DialogService::Kind Kind, const QString& Text, int Buttons = DialogService::Ok);

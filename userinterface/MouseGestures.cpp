@@ -201,7 +201,7 @@ void MouseGestures::GestureStep(bool TouchPresent, SnapSuppression& Snap, const 
     }
     // The snap filter's history forgets the lifted touches.
     ClearHistoryCounts(Snap, 0, Orientation.PreSnap);
-    // A two-finger swipe still open navigates now.
+    // A two-finger swipe still open ends now; only a sideways one navigates, an up/down one does not.
     if (FSwipeTap)
         NavigateAtLift(Orientation, Snap);
 }

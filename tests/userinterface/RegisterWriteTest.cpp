@@ -441,40 +441,61 @@ TEST(RegisterWrite, SleepDisableWaitsForTheNextFrameAndTriesElevenTimes)
     EXPECT_TRUE(p.main.FSettingsError);
 }
 
-// In event mode each of the deferred write's attempts stops the stream, wakes the chip, writes and restarts:
-// only a failure of the write itself is tried again, and the line shown is the failing step's.
-TEST(RegisterWrite, SleepDisableInEventModeTriesAgainOnlyAfterAFailedWrite)
+// In event mode each attempt of the sleep disable stops the stream, wakes the chip, writes and restarts: a
+// sleeping chip may miss the wake-up, so a failed stop, wake-up or write is tried again. Only a chip that is
+// off (a failed restart powers it off) ends the tries, with that step's line. Without a stream the attempts
+// go out at the unticking, with nothing to stop or restart.
+TEST(RegisterWrite, SleepDisableInEventModeTriesAgainUntilTheChipIsOff)
 {
-    const Bytes attempt = cat({{0x0D, 0x0F, 0x0A, 0x0F, 0x0B}, kDefaultStreamStart});
+    const Bytes wakeAndWrite = {0x0F, 0x0A, 0x0F, 0x0B};
+    const Bytes attempt = cat({{0x0D}, wakeAndWrite, kDefaultStreamStart});
     struct Case {
         const char* step;
-        int failAt; // command number from the frame, counted from 0
+        bool streaming;
+        int failAt; // command number from the frame (or the unticking), counted from 0
         Bytes commands;
         QStringList lines;
-        bool streaming; // still streaming; otherwise powered off
+        bool on; // still powered, streaming when it was; otherwise powered off
     };
     const Case cases[] = {
-        {"stop", 0, {0x0D}, {text(kFault)}, true},
-        {"wake-up", 1, cat({{0x0D, 0x0F}, kDefaultStreamStart}), {text(kFault)}, true},
-        {"write", 4, cat({attempt, attempt}), {kSent}, true},
-        {"restart", 5, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, {text(kFault)}, false},
+        {"stop", true, 0, cat({{0x0D}, attempt}), {kSent}, true},
+        {"first wake-up command", true, 1, cat({{0x0D, 0x0F}, kDefaultStreamStart, attempt}), {kSent}, true},
+        {"wake-up read", true, 2, cat({{0x0D, 0x0F, 0x0A, 0x0F}, kDefaultStreamStart, attempt}), {kSent}, true},
+        {"write", true, 4, cat({attempt, attempt}), {kSent}, true},
+        {"restart", true, 5, {0x0D, 0x0F, 0x0A, 0x0F, 0x0B, 0x14, 0x0D, 0x03}, {text(kFault)}, false},
+        {"first wake-up command, no stream", false, 0, cat({{0x0F}, wakeAndWrite}), {kSent}, true},
+        {"write, no stream", false, 3, cat({wakeAndWrite, wakeAndWrite}), {kSent}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        Panels p(true);
+        Panels p(c.streaming);
         p.main.EventModeCheckBox->setChecked(true);
         p.main.SleepEnCheck->setChecked(true);
-        p.main.SleepEnCheck->setChecked(false);
-        ASSERT_TRUE(p.main.FDisSleep);
         p.takeCommands();
         p.takeLines();
-        p.failCommand(c.failAt, kFault);
-        ASSERT_TRUE(p.streamFrames(1));
+        if (c.streaming) {
+            p.main.SleepEnCheck->setChecked(false);
+            ASSERT_TRUE(p.main.FDisSleep);
+            EXPECT_TRUE(p.takeCommands().empty());
+            p.failCommand(c.failAt, kFault);
+            ASSERT_TRUE(p.streamFrames(1));
+        } else {
+            p.failCommand(c.failAt, kFault);
+            p.main.SleepEnCheck->setChecked(false);
+        }
         EXPECT_EQ(p.takeCommands(), c.commands);
         EXPECT_EQ(p.takeLines(), c.lines);
         EXPECT_FALSE(p.main.FDisSleep);
-        EXPECT_EQ(p.main.FIsStreaming, c.streaming);
-        EXPECT_EQ(p.main.FPowerOn, c.streaming);
+        EXPECT_EQ(p.main.FPowerOn, c.on);
+        EXPECT_EQ(p.main.FIsStreaming, c.streaming && c.on);
+        if (!c.on)
+            continue;
+        EXPECT_EQ(p.chip->registerBlock(0x10), (Bytes{0x01, 0x00})) << "event mode on, sleep off";
+        EXPECT_FALSE(p.main.FSettingsError);
+        if (c.streaming) {
+            EXPECT_TRUE(p.streamFrames(2)) << "frames flow after the write";
+            EXPECT_TRUE(p.takeCommands().empty());
+        }
     }
 }
 

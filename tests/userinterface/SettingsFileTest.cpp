@@ -319,6 +319,53 @@ TEST(SettingsFile, BadValuesEndTheLoadBeforeAnyChipWrite)
     EXPECT_EQ(s.takeLines(), QStringList{QStringLiteral("Command sent successfully")});
 }
 
+// A load that ends before its first chip write leaves nothing for a later frame to send, though filling the
+// controls unticked "Sleep Enable" and ticked "Snap / Click Enable": a file with a refused value, and a stop the
+// dongle refuses. The window keeps the file's values; the chip keeps its blocks and its stream.
+TEST(SettingsFile, ALoadEndedBeforeItsWritesSendsNothingLater)
+{
+    const struct {
+        const char* name;
+        const char* prox;
+        bool refuseStop;
+        QStringList lines;
+    } cases[] = {
+        {"refused value", "abc", false, {QStringLiteral("[Thrs] Prox: \"abc\" is not a number"), kLoadError}},
+        {"refused stop", "10", true, {QString::fromStdString(GetErrorText(kFault))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.main.SleepEnCheck->setChecked(true);
+        const QString file = s.edited(s.save(QStringLiteral("fresh.ini")), QStringLiteral("sleepless.ini"),
+                                      {{"Other", "SleepEn", "0"}, {"Other", "ClickEn", "-1"}, {"Thrs", "Prox", c.prox}});
+        ASSERT_TRUE(s.streamFrames(1));
+        s.takeLines();
+        s.takeCommands();
+        const std::map<int, Bytes> before = ChipState(*s.chip);
+        if (c.refuseStop)
+            s.failCommand(0, kFault);
+        s.load(file);
+        EXPECT_EQ(s.takeLines(), c.lines);
+        EXPECT_EQ(s.takeCommands(), c.refuseStop ? Bytes{0x0D} : Bytes{});
+        EXPECT_FALSE(s.main.SleepEnCheck->isChecked());
+        EXPECT_TRUE(s.main.ClickENCheckBox->isChecked());
+
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_TRUE(s.streamFrames(1));
+        EXPECT_TRUE(s.takeCommands().empty());
+        // The refused stop's error reply may come back on the stream's path as well; nothing else is said.
+        const QStringList later = s.takeLines();
+        EXPECT_FALSE(later.contains(QStringLiteral("Command sent successfully")));
+        if (!c.refuseStop) {
+            EXPECT_TRUE(later.isEmpty()) << later.join('\n').toStdString();
+        }
+        EXPECT_EQ(ChipState(*s.chip), before);
+        EXPECT_FALSE(StreamSetupForm->DoClick) << "the stream keeps its layout";
+        EXPECT_TRUE(s.main.IsStreaming());
+    }
+}
+
 // A file with only its IC section fills every control with its load default, then ends at the channel lists.
 TEST(SettingsFile, OnlyTheICSectionFillsLoadDefaults)
 {

@@ -145,17 +145,6 @@ void countSignal(int)
     ++signalsHandled;
 }
 
-bool waitUntil(const std::function<bool()>& pred)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(HidDeviceController, ASignalDoesNotEndTheReadingThread)
@@ -173,7 +162,7 @@ TEST(HidDeviceController, ASignalDoesNotEndTheReadingThread)
         delivered.push_back(data[0]);
     };
     ASSERT_TRUE(backend.waitForReader());
-    ASSERT_TRUE(waitUntil([&] { return backend.readerState() == 'S'; })) << "the reading thread never waited";
+    ASSERT_TRUE(waitWithoutPumping([&] { return backend.readerState() == 'S'; })) << "the reading thread never waited";
 
     // A handler is installed, as a child-process watcher installs one for SIGCHLD, and the signal is sent to
     // the reading thread itself while it waits.
@@ -188,7 +177,7 @@ TEST(HidDeviceController, ASignalDoesNotEndTheReadingThread)
     signalsHandled = 0;
     ASSERT_EQ(pthread_kill(backend.reader(), SIGUSR1), 0);
     // Handled (which ends the wait) or held back; only then the next report comes.
-    ASSERT_TRUE(waitUntil([&] { return signalsHandled.load() > 0 || backend.readerHasPending(SIGUSR1); }));
+    ASSERT_TRUE(waitWithoutPumping([&] { return signalsHandled.load() > 0 || backend.readerHasPending(SIGUSR1); }));
 
     backend.send(7);
     EXPECT_TRUE(dispatcher.pumpUntil([&] { return !delivered.empty(); }, std::chrono::seconds(2)))
@@ -237,10 +226,7 @@ TEST(HidDeviceController, ReportsArrivingTogetherAreHandedOverInOrderUntilTheDev
             bus->sendInput(id, {0, n}, due);
         if (c.endBeforeHandOver) {
             // All five read and queued, the hand-over posted but not yet run.
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (device->reportsOnTheirWay() < 5 + 1 + hid::kNodeReports && std::chrono::steady_clock::now() < limit)
-                std::this_thread::yield();
-            ASSERT_EQ(device->reportsOnTheirWay(), 5 + 1 + hid::kNodeReports);
+            ASSERT_TRUE(waitWithoutPumping([&] { return device->reportsOnTheirWay() == 5 + 1 + hid::kNodeReports; }));
             device.reset();
         }
         dispatcher.pumpUntil([&] { return delivered.size() >= c.delivered.size(); });

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -81,18 +78,6 @@ std::vector<std::uint8_t> streamedReport(int counter, int packet)
     r[2] = static_cast<std::uint8_t>(counter);
     r[3] = static_cast<std::uint8_t>(packet);
     return r;
-}
-
-// Waits, without running the GUI thread's tasks, until pred holds; false after 5 s.
-bool waitWithoutPumping(const std::function<bool()>& pred)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
 }
 
 std::vector<int> counterRun(int first, int count)

@@ -1,6 +1,8 @@
 // The test dispatcher's queue and pumps.
 #include "support/ManualDispatcher.h"
 
+#include <thread>
+
 void ManualDispatcher::post(std::function<void()> task)
 {
     std::lock_guard lock(m_mutex);
@@ -42,4 +44,15 @@ bool ManualDispatcher::pumpUntil(const std::function<bool()>& pred, std::chrono:
 void ManualDispatcher::pumpFor(std::chrono::milliseconds span)
 {
     pumpUntil([] { return false; }, span);
+}
+
+bool waitWithoutPumping(const std::function<bool()>& pred, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }

@@ -24,3 +24,7 @@ private:
     std::condition_variable m_posted;
     std::deque<std::function<void()>> m_tasks;
 };
+
+// Waits until pred holds while the queued tasks stay queued, as they do while the GUI thread is busy
+// elsewhere; false when the time runs out.
+bool waitWithoutPumping(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5));

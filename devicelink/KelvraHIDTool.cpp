@@ -14,7 +14,6 @@ constexpr std::uint16_t kTimeout = 3;
 constexpr std::uint16_t kNotResponding = 12;
 constexpr std::uint16_t kInvalidParameter = 254;
 constexpr std::uint16_t kAlreadyStreaming = 8;
-constexpr std::uint16_t kNotStreaming = 0x0D01;
 constexpr int kMaxLongStreamLength = 256 * kMaxParams; // 256 packets, numbered in one byte
 
 void clear80(TKvrByteArray& a)

@@ -56,6 +56,10 @@ public:
     TKelvraHidTool(const TKelvraHidTool&) = delete;
     TKelvraHidTool& operator=(const TKelvraHidTool&) = delete;
 
+    // The dongle's answer to a stop when it does not stream (the answer to an earlier stop was lost): the
+    // stop is complete all the same.
+    static constexpr std::uint16_t kNotStreaming = 0x0D01;
+
     const std::string& Version() const { return FVersion; }
     int LastDevID() const { return FLastDevID; }
 

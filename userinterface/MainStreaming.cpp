@@ -156,9 +156,8 @@ void TZRC774MainForm::PauseButtonClick(QObject*)
 
 std::uint16_t TZRC774MainForm::StopDongleStream()
 {
-    constexpr std::uint16_t kNotStreaming = 0x0D01;
     const std::uint16_t result = ZRC664Device1->StopStreaming();
-    return result == kNotStreaming ? 0 : result;
+    return result == TKelvraHidTool::kNotStreaming ? 0 : result;
 }
 
 bool TZRC774MainForm::StopStreamingOrShowError()

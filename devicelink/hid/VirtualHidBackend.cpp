@@ -289,8 +289,15 @@ void VirtualHidBus::holdReads(int deviceId, std::size_t handle, bool held)
     std::shared_ptr<Queue> q;
     {
         std::lock_guard lock(m_mutex);
-        if (handle < d->queues.size())
-            q = d->queues[handle].lock();
+        // Handles closed since are not counted.
+        std::size_t open = 0;
+        for (const auto& weak : d->queues) {
+            auto live = weak.lock();
+            if (live && open++ == handle) {
+                q = std::move(live);
+                break;
+            }
+        }
     }
     if (!q)
         return;
